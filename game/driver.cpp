@@ -1,0 +1,171 @@
+// The game driver: start-up in its fixed order, the loop test, and the frame loop.
+#include "game/driver.h"
+
+#include <cstdlib>
+
+#include "game/flyers.h"
+#include "game/motes.h"
+#include "game/resources.h"
+#include "game/stages.h"
+#include "game/stem.h"
+#include "game/sun.h"
+#include "game/tips.h"
+#include "platform/clock.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+
+namespace orvane {
+
+namespace {
+constexpr double kMusicPeriodMs = 141000.0;
+constexpr int32_t kClockWrap = 360000;
+}  // namespace
+
+void createTables(GameState& g) {
+    // Created in a fixed order, every element 0, before any is filled.
+    g.tipX.assign(kTipSlots, 0.0f);
+    g.tipY.assign(kTipSlots, 0.0f);
+    g.tipHeading.assign(kTipSlots, 0.0f);
+    g.segX.assign(kSegmentSlots, 0.0f);
+    g.segY.assign(kSegmentSlots, 0.0f);
+    g.segAngle.assign(kSegmentSlots, 0.0f);
+    g.segAge.assign(kSegmentSlots, 0.0f);
+    g.segSize.assign(kSegmentSlots, 0.0f);
+    g.segParent.assign(kSegmentSlots, 0);
+    g.tipFree.assign(kTipSlots, 0);
+    g.segDetached.assign(kSegmentSlots, 0);
+    g.segHasLeaf.assign(kSegmentSlots, 0);
+    g.leafSide.assign(kSegmentSlots, 0.0f);
+    g.leafTilt.assign(kSegmentSlots, 0.0f);
+    g.tipWobblePhase.assign(kTipSlots, 0.0f);
+    const size_t motes = static_cast<size_t>(g.moteLimit) + 1;
+    g.moteX.assign(motes, 0.0f);
+    g.moteY.assign(motes, 0.0f);
+    g.motePhase.assign(motes, 0.0f);
+    g.moteScale.assign(motes, 0.0f);
+    g.flyerX.assign(kFlyerSlots, 0.0f);
+    g.flyerY.assign(kFlyerSlots, 0.0f);
+    g.flyerVX.assign(kFlyerSlots, 0.0f);
+    g.flyerVY.assign(kFlyerSlots, 0.0f);
+    g.flyerDeathTime.assign(kFlyerSlots, 0.0f);
+    g.flyerAlive.assign(kFlyerSlots, 0);
+    g.flyerHealth.assign(kFlyerSlots, 0.0f);
+    g.flyerPhase.assign(kFlyerSlots, 0.0f);
+    g.flyerKind.assign(kFlyerSlots, 0);
+    g.ringAlpha.assign(kRingAlphaSlots, 0.0f);
+}
+
+void startGame(GameState& g, DisplayChoice display) {
+    g = GameState{};
+    g.display = display;
+    // The display layer names the window when it creates it, so the title comes first.
+    plat::setWindowTitle("Orvane");
+    loadResources(g);
+
+    g.tipAllowance = 0;
+    g.tipFloor = 1;
+    g.extraTips = 0;
+    g.tipLimit = 100;
+    g.segmentLimit = 15000;
+    g.scrollSpeed = 0.5f;
+    g.moteLimit = 10;
+    g.stageKillsSeen = 0;
+    g.stage = 1;
+    g.segmentCursor = 0;
+
+    setUpDisplay(g);
+    createTables(g);
+
+    // The segment fill reads tip 0's x, which the tip fill sets.
+    fillFlyers(g);
+    fillTips(g);
+    fillSegments(g);
+    fillMotes(g);
+
+    g.banner1Out = 3.0f;
+    g.titleY = -100.0f;
+
+    plat::playSound(g.music, g.musicChannel);
+    g.musicStart = static_cast<float>(plat::milliseconds());
+}
+
+bool loopShouldEnd() {
+    // The close request is read (and cleared) only when neither key is held.
+    if (plat::keyHeld(plat::keyQ)) return true;
+    if (plat::keyHeld(plat::keyEscape)) return true;
+    return plat::closeRequested();
+}
+
+void restartMusic(GameState& g) {
+    const double now = static_cast<double>(plat::milliseconds());
+    if (now - static_cast<double>(g.musicStart) > kMusicPeriodMs) {
+        plat::playSound(g.music, g.musicChannel);
+        // The schedule stays that of the first play: at most one restart a frame.
+        g.musicStart = static_cast<float>(static_cast<double>(g.musicStart) + kMusicPeriodMs);
+    }
+}
+
+void drawBackground(GameState& g) {
+    plat::setColour(255, 255, 255);
+    plat::drawImageRect(g.images.background, 0.0f, 0.0f, static_cast<float>(g.W), static_cast<float>(g.H));
+}
+
+void driftTitle(GameState& g) {
+    g.titleY = static_cast<float>(static_cast<double>(g.titleY) + g.scrollSpeed);
+}
+
+void readPointer(GameState& g) {
+    int32_t x = 0, y = 0;
+    plat::pointerPosition(x, y);
+    g.pointerX = static_cast<float>(x);
+    g.pointerY = static_cast<float>(y);
+}
+
+void advanceClockAndScroll(GameState& g) {
+    g.animClock += 10;
+    if (g.animClock / 10 > static_cast<double>(g.H / 2) / g.scrollSpeed) {
+        g.scrollSpeed = static_cast<float>(static_cast<double>(g.scrollSpeed) + 0.01);
+        if (g.scrollSpeed > 1.0f) g.scrollSpeed = 1.0f;
+    }
+    if (g.animClock >= kClockWrap) g.animClock = 0;
+}
+
+void drawTitle(GameState& g) {
+    plat::drawImage(g.images.title, static_cast<float>(g.W / 2), g.titleY);
+}
+
+void runFrame(GameState& g) {
+    restartMusic(g);            // 1
+    drawBackground(g);          // 2
+    driftTitle(g);              // 3
+    plat::setColour(0, 0, 0);   // 4: black for the rest of the frame
+    readPointer(g);             // 5
+    advanceClockAndScroll(g);   // 6
+    titleExitAndBanner1(g);     // 7
+    setTipSpeed(g);             // 8
+    seeKills(g);                // 9
+    fadeSunRings(g);            // 10
+    advanceStage(g);            // 11
+    updateBanners(g);           // 12
+    updateFlyers(g);            // 13 (with the contact step)
+    branchTips(g);              // 14
+    advanceTips(g);             // 15
+    updateSegments(g);          // 16
+    updateMotes(g);             // 17
+    drawTitle(g);               // 18
+    drawSun(g);                 // 19
+    drawFlyers(g);              // 20: living, then dead
+    plat::present();            // 21
+    plat::clearBackBuffer();    // 22
+}
+
+void gameMain(DisplayChoice display) {
+    static GameState g;  // lives until the process ends
+    startGame(g, display);
+    while (!loopShouldEnd()) runFrame(g);
+    std::exit(0);
+}
+
+}  // namespace orvane

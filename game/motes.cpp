@@ -1,0 +1,9 @@
+// Motes.
+#include "game/motes.h"
+
+namespace orvane {
+
+void fillMotes(GameState&) {}
+void updateMotes(GameState&) {}
+
+}  // namespace orvane

@@ -1,0 +1,118 @@
+// Resources and display set-up: pictures, music, display modes and the opened display.
+#include "game/resources.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/draw.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/system.h"
+#include "platform/video.h"
+
+namespace orvane {
+
+namespace {
+
+plat::Image* load(const std::string& folder, const char* literal) {
+    return plat::loadImage(folder + literal);
+}
+
+}  // namespace
+
+void loadResources(GameState& g) {
+    plat::selectDisplayDriver();
+    const std::string folder = plat::programFolder();
+    GameImages& im = g.images;
+    // Load order is fixed; every picture is loaded before any display exists.
+    im.black3 = load(folder, "/data/black3.png");
+    im.square = load(folder, "/data/square.png");
+    im.triangle = load(folder, "/data/triangle.png");
+    im.background = load(folder, "/data/background.png");
+    im.title = load(folder, "/data/title.png");
+    im.leaf2 = load(folder, "/data/leaf2.png");
+    im.sun[0] = load(folder, "/data/sun1.png");
+    im.sun[1] = load(folder, "/data/sun2.png");
+    im.sun[2] = load(folder, "/data/sun3.png");
+    im.sun[3] = load(folder, "/data/sun4.png");
+    im.sun[4] = load(folder, "/data/sun5.png");
+    im.wing = load(folder, "/data/wing.png");
+    im.wisp = load(folder, "/data/wisp.png");
+    im.pendant = load(folder, "/data/pendant.png");
+    im.ring = load(folder, "/data/ring.png");
+    im.body2 = load(folder, "/data/body2.png");
+    im.body = load(folder, "/data/body.png");
+    im.wing4 = load(folder, "/data/wing4.png");
+    im.tail = load(folder, "/data/tail.png");
+    im.banner[0] = load(folder, "/data/1.png");
+    im.banner[1] = load(folder, "/data/2.png");
+    im.banner[2] = load(folder, "/data/3.png");
+    im.banner[3] = load(folder, "/data/4.png");
+    im.banner[4] = load(folder, "/data/5.png");
+
+    plat::setImagePivot(im.black3, 30, 18);
+    plat::setImagePivot(im.square, 13, 12);
+    plat::setImagePivot(im.triangle, 54, 76);
+    plat::setImagePivot(im.title, 108, 54);
+    plat::setImagePivot(im.leaf2, 30, 80);
+    plat::setImagePivot(im.sun[0], 33, 34);
+    plat::setImagePivot(im.sun[1], 70, 67);
+    plat::setImagePivot(im.sun[2], 58, 60);
+    plat::setImagePivot(im.sun[3], 120, 125);
+    plat::setImagePivot(im.sun[4], 175, 167);
+    plat::setImagePivot(im.wing, -20, 56);
+    plat::setImagePivot(im.wisp, -20, -20);
+    plat::setImagePivot(im.pendant, 23, 0);
+    plat::setImagePivot(im.ring, 18, 18);
+    plat::setImagePivot(im.body2, 42, 40);
+    plat::setImagePivot(im.body, 42, 40);
+    plat::setImagePivot(im.wing4, -24, 83);
+    plat::setImagePivot(im.tail, 9, -20);
+
+    g.music = plat::loadSound(folder + "/data/Guitar+Violin.ogg", 0);
+    g.musicChannel = plat::allocateChannel();
+    plat::setChannelVolume(g.musicChannel, 0.75f);
+}
+
+void setUpDisplay(GameState& g) {
+    const std::vector<plat::DisplayMode> modes = plat::listDisplayModes();
+    for (const plat::DisplayMode& m : modes) {
+        plat::printLine(std::to_string(m.width) + "," + std::to_string(m.height) + "," +
+                        std::to_string(m.depth) + "," + std::to_string(m.hertz));
+        switch (g.display) {
+            case DisplayChoice::window800x600:
+                g.W = 800;
+                g.H = 600;
+                break;
+            case DisplayChoice::window1024x768:
+                g.W = 1024;
+                g.H = 768;
+                break;
+            case DisplayChoice::desktop:
+                if (m.width > m.height) {
+                    g.W = m.width;
+                    g.H = m.height;
+                }
+                break;
+        }
+    }
+    if (g.display != DisplayChoice::desktop && modes.empty()) {
+        // The windowed programs do not depend on the list for their size.
+        g.W = g.display == DisplayChoice::window800x600 ? 800 : 1024;
+        g.H = g.display == DisplayChoice::window800x600 ? 600 : 768;
+    }
+    if (g.W <= 0 || g.H <= 0)
+        throw std::runtime_error("no display mode wider than tall to run the full screen in");
+    if (g.H > 1000) g.segmentLimit = 12000;
+
+    const int32_t depth = g.display == DisplayChoice::desktop ? 1 : 0;
+    plat::openDisplay(g.W, g.H, depth, 60, 0);
+    // Opening resets the blend mode, so alpha blending is selected after it.
+    plat::setBlendMode(plat::BlendMode::alpha);
+    plat::hidePointer();
+    plat::seedRandom(static_cast<uint64_t>(plat::milliseconds()));
+}
+
+}  // namespace orvane

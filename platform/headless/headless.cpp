@@ -1,0 +1,159 @@
+// The headless platform: no window or audio device; manual clock, scripted input, recorded draws.
+#include "platform/headless.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+
+namespace plat {
+
+struct Sound {
+    std::string path;
+};
+
+namespace headless {
+namespace {
+
+struct State {
+    int64_t clock = 0;
+    int32_t pointerX = 0, pointerY = 0;
+    bool leftButton = false;
+    std::map<int32_t, bool> keys;
+    bool closePending = false;
+    int32_t closeQueries = 0;
+    std::vector<DisplayMode> modes{{800, 600, 32, 60}, {1024, 768, 32, 60}, {1920, 1080, 32, 60}};
+    OpenedDisplay display{0, 0, 0, 0, 0, false};
+    bool pointerHidden = false;
+    std::vector<DrawCommand> presented;
+    int64_t presents = 0;
+    std::vector<PlayRecord> plays;
+    std::map<int32_t, float> volumes;
+    int32_t channels = 0;
+    int32_t fakeW = 64, fakeH = 64;
+    std::vector<std::unique_ptr<Image>> images;
+    std::vector<std::unique_ptr<Sound>> sounds;
+};
+
+State& st() {
+    static State s = [] {
+        State init;
+        init.presented.reserve(1 << 17);
+        return init;
+    }();
+    return s;
+}
+
+}  // namespace
+
+void reset() {
+    State& s = st();
+    s.clock = 0;
+    s.pointerX = s.pointerY = 0;
+    s.leftButton = false;
+    s.keys.clear();
+    s.closePending = false;
+    s.closeQueries = 0;
+    s.modes = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1920, 1080, 32, 60}};
+    s.display = {0, 0, 0, 0, 0, false};
+    s.pointerHidden = false;
+    s.presented.clear();
+    s.presents = 0;
+    s.plays.clear();
+    s.volumes.clear();
+    s.channels = 0;
+    s.fakeW = s.fakeH = 64;
+    clearDrawList();
+    resetDrawState();
+}
+
+void setClock(int64_t ms) { st().clock = ms; }
+void advanceClock(int64_t ms) { st().clock += ms; }
+void setPointer(int32_t x, int32_t y) {
+    st().pointerX = x;
+    st().pointerY = y;
+}
+void setLeftButton(bool held) { st().leftButton = held; }
+void setKey(int32_t virtualKey, bool held) { st().keys[virtualKey] = held; }
+void requestClose() { st().closePending = true; }
+int32_t closeQueries() { return st().closeQueries; }
+void setDisplayModes(const std::vector<DisplayMode>& modes) { st().modes = modes; }
+OpenedDisplay openedDisplay() { return st().display; }
+bool pointerHidden() { return st().pointerHidden; }
+const std::vector<DrawCommand>& presentedDraws() { return st().presented; }
+int64_t presentCount() { return st().presents; }
+const std::vector<PlayRecord>& plays() { return st().plays; }
+float channelVolume(int32_t channel) { return st().volumes[channel]; }
+void setFakeImageSize(int32_t width, int32_t height) {
+    st().fakeW = width;
+    st().fakeH = height;
+}
+
+}  // namespace headless
+
+using headless::st;
+
+Image* loadImage(const std::string& path) {
+    auto img = std::make_unique<Image>();
+    img->path = path;
+    img->width = st().fakeW;
+    img->height = st().fakeH;
+    Image* raw = img.get();
+    st().images.push_back(std::move(img));
+    return raw;
+}
+
+Sound* loadSound(const std::string& path, int32_t) {
+    auto snd = std::make_unique<Sound>();
+    snd->path = path;
+    Sound* raw = snd.get();
+    st().sounds.push_back(std::move(snd));
+    return raw;
+}
+int32_t allocateChannel() { return st().channels++; }
+void setChannelVolume(int32_t channel, float volume) { st().volumes[channel] = volume; }
+void playSound(Sound* sound, int32_t channel) {
+    st().plays.push_back({sound, channel, st().volumes[channel], st().clock});
+}
+
+void selectDisplayDriver() {}
+void setWindowTitle(const char*) {}
+std::vector<DisplayMode> listDisplayModes() { return st().modes; }
+void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags) {
+    st().display = {width, height, depth, hertz, flags, true};
+    resetDrawState();
+    st().pointerX = width / 2;
+    st().pointerY = height / 2;
+    clearDrawList();
+}
+void hidePointer() { st().pointerHidden = true; }
+void present() {
+    std::vector<DrawCommand>& out = st().presented;
+    out.assign(drawList().begin(), drawList().end());
+    ++st().presents;
+}
+void clearBackBuffer() { clearDrawList(); }
+
+int64_t milliseconds() { return st().clock; }
+
+void pointerPosition(int32_t& x, int32_t& y) {
+    x = st().pointerX;
+    y = st().pointerY;
+}
+bool leftButtonHeld() { return st().leftButton; }
+bool keyHeld(int32_t virtualKey) {
+    auto it = st().keys.find(virtualKey);
+    return it != st().keys.end() && it->second;
+}
+bool closeRequested() {
+    ++st().closeQueries;
+    bool pending = st().closePending;
+    st().closePending = false;
+    return pending;
+}
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+// Audio: sounds, channels with a kept volume, play from the start.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+struct Sound;
+
+// Throws std::runtime_error naming the file when it cannot be read or decoded.
+Sound* loadSound(const std::string& path, int32_t flags);
+int32_t allocateChannel();
+void setChannelVolume(int32_t channel, float volume);
+// Starts the sound from its beginning on the channel, replacing what it played.
+void playSound(Sound* sound, int32_t channel);
+
+}  // namespace plat

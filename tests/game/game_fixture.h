@@ -1,0 +1,29 @@
+// Shared fixture: a game started on the headless platform, with helpers to run frames.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/driver.h"
+#include "game/game_state.h"
+#include "platform/headless.h"
+
+namespace orvane::testing {
+
+class HeadlessGame : public ::testing::Test {
+protected:
+    // Pass resetPlatform false to keep display modes or input set up beforehand.
+    void start(DisplayChoice display = DisplayChoice::window800x600, bool resetPlatform = true) {
+        if (resetPlatform) plat::headless::reset();
+        g = std::make_unique<GameState>();
+        startGame(*g, display);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runFrame(*g);
+    }
+    const std::vector<plat::DrawCommand>& draws() const { return plat::headless::presentedDraws(); }
+
+    std::unique_ptr<GameState> g;
+};
+
+}  // namespace orvane::testing

@@ -1,0 +1,154 @@
+// The driver's own numbers: scroll speed, frame clock, music restart, title, loop test.
+#include <gtest/gtest.h>
+
+#include "game/driver.h"
+#include "game_fixture.h"
+#include "platform/input.h"
+
+namespace orvane::testing {
+namespace {
+
+class Driver : public HeadlessGame {};
+
+TEST_F(Driver, StartUpLeavesTheCountersForTheFirstFrame) {
+    start();
+    EXPECT_EQ(g->W, 800);
+    EXPECT_EQ(g->H, 600);
+    EXPECT_EQ(g->animClock, 0);
+    EXPECT_FLOAT_EQ(g->scrollSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(g->titleY, -100.0f);
+    EXPECT_EQ(g->stage, 1);
+    EXPECT_EQ(g->tipFloor, 1);
+    EXPECT_EQ(g->tipLimit, 100);
+    EXPECT_EQ(g->segmentLimit, 15000);
+    EXPECT_EQ(g->moteLimit, 10);
+    EXPECT_FLOAT_EQ(g->banner1Out, 3.0f);
+    EXPECT_EQ(g->segX.size(), 1000001u);
+    EXPECT_EQ(g->flyerX.size(), 1100u);
+    EXPECT_EQ(g->moteX.size(), 11u);
+    EXPECT_EQ(g->ringAlpha.size(), 50u);
+    // The music is playing at three-quarter volume when the loop begins.
+    ASSERT_EQ(plat::headless::plays().size(), 1u);
+    EXPECT_FLOAT_EQ(plat::headless::plays()[0].volume, 0.75f);
+    EXPECT_EQ(plat::headless::openedDisplay().depth, 0);
+    EXPECT_EQ(plat::drawState().blend, plat::BlendMode::alpha);
+    EXPECT_TRUE(plat::headless::pointerHidden());
+}
+
+struct ScrollCase {
+    DisplayChoice display;
+    int firstRise;
+    int reachesOne;
+};
+
+class ScrollSpeed : public HeadlessGame, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollSpeed, RisesAfterHalfTheHeightAndCapsAtOne) {
+    const ScrollCase c = GetParam();
+    start(c.display);
+    float before = g->scrollSpeed;
+    int firstRise = 0, reachesOne = 0;
+    for (int frame = 1; frame <= 1000; ++frame) {
+        advanceClockAndScroll(*g);
+        if (!firstRise && g->scrollSpeed != before) {
+            firstRise = frame;
+            EXPECT_FLOAT_EQ(g->scrollSpeed, 0.51f);
+        }
+        if (!reachesOne && g->scrollSpeed == 1.0f) reachesOne = frame;
+        before = g->scrollSpeed;
+    }
+    EXPECT_EQ(firstRise, c.firstRise);
+    EXPECT_EQ(reachesOne, c.reachesOne);
+    EXPECT_EQ(g->scrollSpeed, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ScrollSpeed,
+                         ::testing::Values(ScrollCase{DisplayChoice::window800x600, 601, 651},
+                                           ScrollCase{DisplayChoice::window1024x768, 769, 819}));
+
+TEST_F(Driver, FrameClockWrapsAfterTheScrollTestOfFrame36000) {
+    start();
+    g->animClock = 359980;  // frames 35999 and 36000 come next
+    advanceClockAndScroll(*g);
+    EXPECT_EQ(g->animClock, 359990);
+    advanceClockAndScroll(*g);
+    EXPECT_EQ(g->animClock, 0);
+    advanceClockAndScroll(*g);
+    EXPECT_EQ(g->animClock, 10);
+}
+
+TEST_F(Driver, MusicRestartsOnlyPastTheFullPeriod) {
+    start();
+    const float startMs = g->musicStart;
+    plat::headless::setClock(static_cast<int64_t>(startMs) + 141000);
+    restartMusic(*g);
+    EXPECT_EQ(plat::headless::plays().size(), 1u);
+    plat::headless::advanceClock(1);
+    restartMusic(*g);
+    ASSERT_EQ(plat::headless::plays().size(), 2u);
+    EXPECT_FLOAT_EQ(g->musicStart, startMs + 141000.0f);
+    EXPECT_FLOAT_EQ(plat::headless::plays()[1].volume, 0.75f);
+}
+
+TEST_F(Driver, AStallRestartsOnceAFrameUntilTheScheduleCatchesUp) {
+    struct Case {
+        int64_t stallBeginsAfter;  // ms after the scheduled start
+        size_t restarts;
+    };
+    for (Case c : {Case{1000, 2}, Case{130000, 3}}) {
+        start();
+        const int64_t base = static_cast<int64_t>(g->musicStart);
+        plat::headless::setClock(base + c.stallBeginsAfter + 300000);
+        for (int frame = 0; frame < 10; ++frame) {
+            restartMusic(*g);
+            plat::headless::advanceClock(16);
+        }
+        EXPECT_EQ(plat::headless::plays().size() - 1, c.restarts) << "stall after " << c.stallBeginsAfter;
+    }
+}
+
+TEST_F(Driver, TitleIsDrawnAtTheIntegerHalfOfAnOddWidth) {
+    plat::headless::reset();
+    plat::headless::setDisplayModes({{1365, 768, 32, 60}});
+    start(DisplayChoice::desktop, false);
+    ASSERT_EQ(g->W, 1365);
+    frames(1);
+    bool found = false;
+    for (const plat::DrawCommand& c : draws())
+        if (c.image == g->images.title) {
+            EXPECT_EQ(c.x, 682.0f);
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Driver, LoopTestAsksForTheCloseOnlyWhenNoQuitKeyIsHeld) {
+    start();
+    plat::headless::requestClose();
+    plat::headless::setKey(plat::keyQ, true);
+    EXPECT_TRUE(loopShouldEnd());
+    plat::headless::setKey(plat::keyQ, false);
+    plat::headless::setKey(plat::keyEscape, true);
+    EXPECT_TRUE(loopShouldEnd());
+    EXPECT_EQ(plat::headless::closeQueries(), 0);
+    plat::headless::setKey(plat::keyEscape, false);
+    EXPECT_TRUE(loopShouldEnd());   // the pending request is still there
+    EXPECT_FALSE(loopShouldEnd());  // and asking cleared it
+}
+
+TEST_F(Driver, FrameDrawsTheBackgroundFirstAndUntinted) {
+    start();
+    frames(1);
+    ASSERT_FALSE(draws().empty());
+    const plat::DrawCommand& bg = draws().front();
+    EXPECT_EQ(bg.image, g->images.background);
+    EXPECT_TRUE(bg.stretched);
+    EXPECT_EQ(bg.w, 800.0f);
+    EXPECT_EQ(bg.h, 600.0f);
+    EXPECT_EQ(bg.state.r, 255);
+    EXPECT_EQ(bg.state.g, 255);
+    EXPECT_EQ(bg.state.b, 255);
+}
+
+}  // namespace
+}  // namespace orvane::testing

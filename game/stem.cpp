@@ -1,9 +1,75 @@
-// Stem segments and leaves: the ring's fill and the segment pass.
+// Stem segments and leaves: the ring's start-up fill and the per-frame segment pass.
 #include "game/stem.h"
+
+#include "platform/degmath.h"
+#include "platform/draw.h"
 
 namespace orvane {
 
-void fillSegments(GameState&) {}
-void updateSegments(GameState&) {}
+void fillSegments(GameState& g) {
+    // Unlaid slots sit on the bottom bound of the active box, so they stay frozen and unseen.
+    const float x = g.tipX[0];
+    const float y = static_cast<float>(g.H + 100);
+    for (int32_t i = 0; i <= g.segmentLimit; ++i) {
+        g.segX[i] = x;
+        g.segY[i] = y;
+    }
+}
+
+void updateSegments(GameState& g) {
+    const int32_t limit = g.segmentLimit;
+    const double left = -100.0, right = g.W + 100.0, top = -300.0, bottom = g.H + 100.0;
+    const double scroll = g.scrollSpeed;
+    const int32_t swayClock = g.animClock / 10;
+    const plat::Image* blob = g.images.black3;
+    const plat::Image* leaf = g.images.leaf2;
+
+    float* const segX = g.segX.data();
+    float* const segY = g.segY.data();
+    const float* const segAngle = g.segAngle.data();
+    float* const segAge = g.segAge.data();
+    float* const segSize = g.segSize.data();
+    const int32_t* const segParent = g.segParent.data();
+    int32_t* const segDetached = g.segDetached.data();
+    const int32_t* const segHasLeaf = g.segHasLeaf.data();
+    const float* const leafSide = g.leafSide.data();
+    const float* const leafTilt = g.leafTilt.data();
+    const int32_t* const tipFree = g.tipFree.data();
+
+    for (int32_t i = 0; i <= limit; ++i) {
+        const double x = segX[i];
+        const double y = segY[i];
+        if (x > left && x < right && y > top && y < bottom) {
+            segY[i] = static_cast<float>(y + scroll);
+            if (tipFree[segParent[i]] == 1) segDetached[i] = 1;
+            segAge[i] = static_cast<float>(static_cast<double>(segAge[i]) + 0.1);
+            if (segSize[i] < 20.0f && segDetached[i] == 0) {
+                segSize[i] = static_cast<float>(static_cast<double>(segSize[i]) + 0.1);
+            }
+            if (segSize[i] > 0.5f) {
+                // The picture's width lies across the stem; its width is the stem's thickness.
+                plat::setRotationScale(static_cast<float>(static_cast<double>(segAngle[i]) - 90.0),
+                                       static_cast<float>(static_cast<double>(segSize[i]) / 10.0 * 0.5), 0.5f);
+                plat::drawImage(blob, segX[i], segY[i]);
+                plat::setRotationScale(0.0f, 1.0f, 1.0f);
+            }
+        }
+        // Leaves are drawn even where the segment is frozen.
+        if (segHasLeaf[i] == 1 && segAge[i] > 5.0f && segSize[i] > 2.0f) {
+            const double angle = static_cast<double>(segAngle[i]) - 90.0;
+            const double tilt = leafTilt[i];
+            const double side = leafSide[i];
+            const double size = segSize[i];
+            // Fades in from age 5; past 1 the drawing layer clamps it.
+            plat::setAlpha(static_cast<float>((static_cast<double>(segAge[i]) - 5.0) * 0.2));
+            plat::setRotationScale(static_cast<float>(angle + tilt + 10.0 * plat::sinDeg(swayClock + 3.0 * tilt)),
+                                   static_cast<float>(0.5 * side), 0.5f);
+            plat::drawImage(leaf, static_cast<float>(segX[i] + plat::cosDeg(angle) * size * side),
+                            static_cast<float>(segY[i] + plat::sinDeg(angle) * size * side));
+            plat::setRotationScale(0.0f, 1.0f, 1.0f);
+            plat::setAlpha(1.0f);
+        }
+    }
+}
 
 }  // namespace orvane

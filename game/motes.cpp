@@ -1,9 +1,45 @@
-// Motes.
+// Motes: eleven black specks that drift down with the scene at a share of its speed and twinkle.
 #include "game/motes.h"
+
+#include "platform/degmath.h"
+#include "platform/draw.h"
+#include "platform/random.h"
 
 namespace orvane {
 
-void fillMotes(GameState&) {}
-void updateMotes(GameState&) {}
+namespace {
+constexpr double kMargin = 100.0;  // motes live up to this far above and below the display
+}
+
+void fillMotes(GameState& g) {
+    for (int32_t i = 0; i <= g.moteLimit; ++i) {
+        const size_t s = static_cast<size_t>(i);
+        g.moteX[s] = plat::randomReal(0.0, g.W);
+        g.moteY[s] = plat::randomReal(-kMargin, g.H + kMargin);
+        g.motePhase[s] = plat::randomReal(0.0, 1000.0);
+        g.moteScale[s] = plat::randomReal(0.2, 1.2);
+    }
+}
+
+void updateMotes(GameState& g) {
+    const int32_t limit = g.moteLimit;
+    const double bottom = g.H + kMargin;
+    for (int32_t i = 0; i <= limit; ++i) {
+        const size_t s = static_cast<size_t>(i);
+        // Bigger motes fall faster, as if nearer.
+        g.moteY[s] = static_cast<float>(static_cast<double>(g.moteY[s]) +
+                                        static_cast<double>(g.scrollSpeed) * static_cast<double>(g.moteScale[s]));
+        g.motePhase[s] = static_cast<float>(static_cast<double>(g.motePhase[s]) + 1.0);
+        if (static_cast<double>(g.moteY[s]) > bottom) {
+            g.moteY[s] = static_cast<float>(-kMargin);
+            g.moteX[s] = plat::randomReal(0.0, g.W);
+        }
+        plat::setScale(g.moteScale[s], g.moteScale[s]);
+        plat::setAlpha(static_cast<float>((plat::sinDeg(g.motePhase[s]) + 1.0) / 2.0));
+        plat::drawImage(g.images.square, g.moteX[s], g.moteY[s]);
+        plat::setAlpha(1.0f);
+        plat::setScale(1.0f, 1.0f);
+    }
+}
 
 }  // namespace orvane

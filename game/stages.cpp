@@ -1,11 +1,78 @@
-// Stage progression and banners.
+// Stage progression and banners: the first flyer's entry, kills seen, stage advance, banner fades.
 #include "game/stages.h"
+
+#include "platform/draw.h"
 
 namespace orvane {
 
-void titleExitAndBanner1(GameState&) {}
-void seeKills(GameState&) {}
-void advanceStage(GameState&) {}
-void updateBanners(GameState&) {}
+namespace {
+constexpr double kFadeStep = 0.01;
+constexpr float kBannerHold = 3.0f;  // alphas above 1 show at full strength: a hold before the fade
+constexpr int32_t kStageLength = 5;  // kills per stage
+constexpr int32_t kLastStage = 5;
+constexpr int32_t kMaxAllowance = 10;
+
+float faded(float alpha, double by) { return static_cast<float>(static_cast<double>(alpha) + by); }
+
+void drawBanner(const GameState& g, int32_t n, float alpha) {
+    plat::setAlpha(alpha);
+    plat::drawImage(g.images.banner[static_cast<size_t>(n - 1)], static_cast<float>(g.W - 100), 100.0f);
+    plat::setAlpha(1.0f);
+}
+}  // namespace
+
+void titleExitAndBanner1(GameState& g) {
+    // While banner 1 rises, the first flyer is held at the top, alive.
+    if (static_cast<double>(g.titleY) > static_cast<double>(g.H) + 100.0 && g.banner1In <= 1.0f) {
+        g.banner1In = faded(g.banner1In, kFadeStep);
+        g.flyerY[0] = -100.0f;
+        g.flyerAlive[0] = 1;
+    }
+    const float alpha = g.banner1In <= 1.0f ? g.banner1In : g.banner1Out;
+    if (g.banner1Out > 0.0f && g.banner1In >= 1.0f) g.banner1Out = faded(g.banner1Out, -kFadeStep);
+    drawBanner(g, 1, alpha);
+}
+
+void seeKills(GameState& g) {
+    if (g.stageKills > g.stageKillsSeen) {
+        // The table ends at its last slot: past it a kill lets no one in, but still counts for the vine.
+        if (g.lastFlyer < kLastFlyerSlot) {
+            g.lastFlyer += 1;
+            g.flyerAlive[static_cast<size_t>(g.lastFlyer)] = 1;
+            g.flyerY[static_cast<size_t>(g.lastFlyer)] = -100.0f;
+        }
+        if (g.tipAllowance < kMaxAllowance) {
+            g.tipAllowance += 1;
+            if (g.tipAllowance > 2) g.tipFloor += 1;
+        }
+    }
+    g.stageKillsSeen = g.stageKills;
+}
+
+void advanceStage(GameState& g) {
+    if (g.stageKills == kStageLength && g.stage < kLastStage) {
+        g.stage += 1;
+        g.stageKillsSeen = 0;
+        g.stageKills = 0;
+    }
+}
+
+void updateBanners(GameState& g) {
+    for (int32_t n = 2; n <= kLastStage; ++n) {
+        float& alpha = g.bannerAlpha[static_cast<size_t>(n)];
+        BannerState& state = g.bannerState[static_cast<size_t>(n)];
+        if (g.stage == n && state == BannerState::rising) alpha = faded(alpha, kFadeStep);
+        if (alpha >= 1.0f && state == BannerState::rising) {
+            alpha = kBannerHold;
+            state = BannerState::falling;
+        }
+        if (state == BannerState::falling) alpha = faded(alpha, -kFadeStep);
+        if (alpha <= 0.0f && state == BannerState::falling) {
+            alpha = 0.0f;
+            state = BannerState::done;
+        }
+    }
+    for (int32_t n = 2; n <= kLastStage; ++n) drawBanner(g, n, g.bannerAlpha[static_cast<size_t>(n)]);
+}
 
 }  // namespace orvane

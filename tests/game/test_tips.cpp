@@ -1,0 +1,349 @@
+// Vine tips: the first frame, steering, moving, laying, the ring cursor, branching and retirement.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "game/driver.h"
+#include "game/stem.h"
+#include "game/tips.h"
+#include "game_fixture.h"
+#include "platform/draw.h"
+#include "platform/headless.h"
+#include "platform/random.h"
+
+namespace orvane::testing {
+namespace {
+
+class Tips : public HeadlessGame {
+protected:
+    void SetUp() override { start(); }
+    int activeTips() const { return static_cast<int>(std::count(g->tipFree.begin(), g->tipFree.end(), 0)); }
+    void activate(int32_t slot, float x, float y) {
+        g->tipFree[slot] = 0;
+        g->tipX[slot] = x;
+        g->tipY[slot] = y;
+    }
+    // Every slot of the ring thick, attached and high enough to sprout.
+    void makeRingSprout() {
+        for (int32_t j = 0; j <= g->segmentLimit; ++j) {
+            g->segX[j] = 100.0f + static_cast<float>(j % 600);
+            g->segY[j] = 200.0f;
+            g->segSize[j] = 6.0f;
+            g->segDetached[j] = 0;
+        }
+    }
+};
+
+TEST_F(Tips, StartUpHasOneTipAtTheBottomCentre) {
+    EXPECT_EQ(activeTips(), 1);
+    EXPECT_EQ(g->tipFree[0], 0);
+    EXPECT_EQ(g->tipX[0], 400.0f);
+    EXPECT_EQ(g->tipY[0], 600.0f);
+    EXPECT_GE(g->tipWobblePhase[0], 0.0f);
+    EXPECT_LT(g->tipWobblePhase[0], 360.0f);
+    for (int32_t i = 0; i <= g->tipLimit; ++i) EXPECT_EQ(g->tipHeading[i], 90.0f);
+    EXPECT_EQ(g->segmentCursor, 0);
+}
+
+TEST_F(Tips, FirstFrameLaysSlotZeroFromTheBottomCentre) {
+    frames(1);
+    EXPECT_EQ(g->segmentCursor, 1);
+    EXPECT_EQ(g->segX[0], 400.0f);
+    EXPECT_EQ(g->segY[0], 600.0f + 0.5f);  // laid at (400, 600), then drifted by the segment pass
+    EXPECT_EQ(g->segParent[0], 0);
+    EXPECT_FLOAT_EQ(g->segSize[0], 0.1f);
+    EXPECT_LT(g->tipY[0], 600.0f);  // heading near 90: up the screen
+}
+
+TEST_F(Tips, LeftButtonSetsTheSpeed) {
+    setTipSpeed(*g);
+    EXPECT_EQ(g->tipSpeed, 2);
+    plat::headless::setLeftButton(true);
+    setTipSpeed(*g);
+    EXPECT_EQ(g->tipSpeed, 3);
+}
+
+struct SteerCase {
+    const char* name;
+    float heading;
+    float pointerX, pointerY;  // the tip stands at (400, 300); the target is from the pointer to it
+    float expected;
+};
+
+class TipSteer : public Tips, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(TipSteer, TakesTheTargetWithinHalfADegreeElseTurnsOne) {
+    const SteerCase c = GetParam();
+    g->animClock = 0;
+    g->tipWobblePhase[0] = 0.0f;  // no sway: the target is the pointer's direction
+    g->tipX[0] = 400.0f;
+    g->tipY[0] = 300.0f;
+    g->tipHeading[0] = c.heading;
+    g->pointerX = c.pointerX;
+    g->pointerY = c.pointerY;
+    g->tipSpeed = 2;
+    advanceTips(*g);
+    EXPECT_EQ(g->tipHeading[0], c.expected);
+}
+
+// Pointer above the tip: target 90. Pointer to its left: target 0.
+INSTANTIATE_TEST_SUITE_P(
+    Headings, TipSteer,
+    ::testing::Values(SteerCase{"withinBelow", 89.6f, 400, 100, 90.0f}, SteerCase{"withinAbove", 90.4f, 400, 100, 90.0f},
+                      SteerCase{"farAbove", 95.0f, 400, 100, 94.0f}, SteerCase{"farBelow", 85.0f, 400, 100, 86.0f},
+                      SteerCase{"aTurnAbove", 450.3f, 400, 100, 90.0f},
+                      SteerCase{"notWrapped", 455.0f, 400, 100, 454.0f},
+                      SteerCase{"notWrappedBelow", -275.0f, 400, 100, -274.0f},
+                      SteerCase{"halfDegreeTieGoesDown", 0.5f, 300, 300, -0.5f},
+                      SteerCase{"tieWithTheTurnUpGoesDown", -0.5f, 300, 300, -1.5f}),
+    [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Tips, MovesAgainstItsHeadingAndLaysBehindItself) {
+    g->animClock = 0;
+    g->tipWobblePhase[0] = 0.0f;
+    g->tipX[0] = 400.0f;
+    g->tipY[0] = 300.0f;
+    g->pointerX = 400.0f;
+    g->pointerY = 100.0f;
+    g->tipSpeed = 3;
+    g->segmentCursor = 7;
+    advanceTips(*g);
+    EXPECT_EQ(g->tipX[0], 400.0f);
+    EXPECT_EQ(g->tipY[0], 300.0f - 3.0f + 0.5f);
+    EXPECT_EQ(g->segX[7], 400.0f);
+    EXPECT_EQ(g->segY[7], 300.0f);
+    EXPECT_EQ(g->segAngle[7], 90.0f);  // from the moved tip back down to the segment
+    EXPECT_EQ(g->segmentCursor, 8);
+
+    // Heading 0 moves it left.
+    g->pointerX = 100.0f;
+    g->pointerY = 297.5f;
+    g->tipHeading[0] = 0.0f;
+    advanceTips(*g);
+    EXPECT_EQ(g->tipX[0], 397.0f);
+    EXPECT_EQ(g->tipY[0], 298.0f);
+}
+
+TEST_F(Tips, CursorReturnsToSlotOneAfterTheLastSlot) {
+    activate(5, 100.0f, 100.0f);
+    g->extraTips = 1;
+    g->segmentCursor = g->segmentLimit;
+    g->tipSpeed = 2;
+    advanceTips(*g);
+    EXPECT_EQ(g->segParent[g->segmentLimit], 0);
+    EXPECT_EQ(g->segParent[1], 5);
+    EXPECT_EQ(g->segX[1], 100.0f);
+    EXPECT_EQ(g->segmentCursor, 2);
+    EXPECT_EQ(g->segY[0], 700.0f);  // slot 0 is not written again
+}
+
+TEST_F(Tips, BranchingDrawsOnceForEverySlotWhenNothingCanSprout) {
+    // With no allowance every slot still takes its one draw.
+    plat::seedRandom(77);
+    for (int32_t j = 0; j <= g->segmentLimit; ++j) plat::randomInt(1, 900);
+    const int32_t expected = plat::randomInt(1, 1 << 30);
+    plat::seedRandom(77);
+    branchTips(*g);
+    EXPECT_EQ(plat::randomInt(1, 1 << 30), expected);
+    EXPECT_EQ(activeTips(), 1);
+}
+
+TEST_F(Tips, BranchesStartFromQualifyingSegmentsUpToTheAllowance) {
+    makeRingSprout();
+    g->tipAllowance = 10;
+    g->tipFloor = 9;
+    for (int32_t k = 1; k <= g->tipLimit; ++k) g->tipHeading[k] = 123.0f;  // left by earlier tips
+    for (int pass = 0; pass < 3; ++pass) branchTips(*g);
+    EXPECT_EQ(g->extraTips, 10);
+    EXPECT_EQ(activeTips(), 11);
+    for (int32_t k = 1; k <= g->tipLimit; ++k) {
+        if (g->tipFree[k]) continue;
+        EXPECT_EQ(g->tipY[k], 200.0f);
+        EXPECT_GE(g->tipX[k], 100.0f);
+        EXPECT_EQ(g->tipHeading[k], 123.0f);  // a reused slot keeps the heading it had
+        EXPECT_GE(g->tipWobblePhase[k], 0.0f);
+        EXPECT_LT(g->tipWobblePhase[k], 360.0f);
+    }
+}
+
+TEST_F(Tips, BranchIntoAnActiveSlotIsDropped) {
+    makeRingSprout();
+    g->tipAllowance = 10;
+    for (int32_t k = 1; k <= g->tipLimit; ++k) activate(k, -50.0f, -50.0f);
+    branchTips(*g);
+    EXPECT_EQ(g->extraTips, 0);
+    for (int32_t k = 1; k <= g->tipLimit; ++k) ASSERT_EQ(g->tipX[k], -50.0f);
+}
+
+struct SproutCase {
+    const char* name;
+    float y, size;
+    int32_t detached;
+    int32_t allowance;
+};
+
+class TipSprout : public Tips, public ::testing::WithParamInterface<SproutCase> {};
+
+TEST_P(TipSprout, ASegmentFailingOneTestNeverSprouts) {
+    const SproutCase c = GetParam();
+    makeRingSprout();
+    for (int32_t j = 0; j <= g->segmentLimit; ++j) {
+        g->segY[j] = c.y;
+        g->segSize[j] = c.size;
+        g->segDetached[j] = c.detached;
+    }
+    g->tipAllowance = c.allowance;
+    for (int pass = 0; pass < 5; ++pass) branchTips(*g);
+    EXPECT_EQ(g->extraTips, 0);
+    EXPECT_EQ(activeTips(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, TipSprout,
+                         ::testing::Values(SproutCase{"noAllowance", 200.0f, 6.0f, 0, 0},
+                                           SproutCase{"atTheHeightBound", 500.0f, 6.0f, 0, 10},
+                                           SproutCase{"detached", 200.0f, 6.0f, 1, 10},
+                                           SproutCase{"sizeExactlyFive", 200.0f, 5.0f, 0, 10}),
+                         [](const ::testing::TestParamInfo<SproutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Tips, SegmentXIsNotTestedForSprouting) {
+    makeRingSprout();
+    for (int32_t j = 0; j <= g->segmentLimit; ++j) g->segX[j] = -5000.0f;
+    g->tipAllowance = 1;
+    for (int pass = 0; pass < 5; ++pass) branchTips(*g);
+    EXPECT_EQ(g->extraTips, 1);
+}
+
+TEST_F(Tips, WithAllowanceOneNoTipIsRetiredEvenFarBelow) {
+    g->tipAllowance = 1;
+    activate(3, 400.0f, 2000.0f);
+    g->tipHeading[3] = 270.0f;  // heading down, away from the display
+    g->extraTips = 1;
+    g->tipSpeed = 2;
+    for (int frame = 0; frame < 500; ++frame) advanceTips(*g);
+    EXPECT_EQ(activeTips(), 2);
+    EXPECT_EQ(g->extraTips, 1);
+}
+
+TEST_F(Tips, TipBelowTheDisplayIsRetiredWhileAboveTheFloor) {
+    g->tipAllowance = 2;
+    g->tipFloor = 1;
+    activate(1, 300.0f, 300.0f);
+    activate(2, 400.0f, 750.0f);  // far enough below that it cannot climb back this frame
+    g->extraTips = 2;
+    g->tipSpeed = 2;
+    plat::seedRandom(3);
+    advanceTips(*g);
+    EXPECT_EQ(g->extraTips, 1);
+    EXPECT_EQ(activeTips(), 2);
+    // Tip 0 or 1 may have drawn the random retirement first; else tip 2 went for its depth.
+    if (g->tipFree[0] == 0 && g->tipFree[1] == 0) {
+        EXPECT_EQ(g->tipFree[2], 1);
+    }
+}
+
+TEST_F(Tips, RetiredTipsSegmentIsDetachedAtOnceAndNeverDrawn) {
+    g->tipAllowance = 2;
+    g->tipFloor = 1;
+    activate(1, 300.0f, 300.0f);
+    activate(2, 500.0f, 300.0f);
+    g->extraTips = 2;
+    g->tipSpeed = 2;
+    g->pointerX = 400.0f;
+    g->pointerY = 100.0f;
+    int retiredSegment = -1;
+    for (int frame = 0; frame < 3000 && retiredSegment < 0; ++frame) {
+        const int32_t cursor = g->segmentCursor;
+        int32_t laid[3] = {-1, -1, -1};
+        int32_t w = cursor;
+        for (int32_t i = 0; i < 3; ++i) {
+            if (g->tipFree[i] == 0) laid[i] = w++;
+        }
+        advanceTips(*g);
+        plat::clearDrawList();
+        updateSegments(*g);
+        for (int32_t i = 0; i < 3; ++i) {
+            if (laid[i] >= 0 && g->tipFree[i] == 1) retiredSegment = laid[i];
+        }
+    }
+    ASSERT_GE(retiredSegment, 0);
+    EXPECT_EQ(g->segDetached[retiredSegment], 1);
+    EXPECT_EQ(g->segSize[retiredSegment], 0.0f);
+    const float x = g->segX[retiredSegment];
+    for (int frame = 0; frame < 100; ++frame) {
+        plat::clearDrawList();
+        updateSegments(*g);
+        for (const plat::DrawCommand& c : plat::drawList()) ASSERT_FALSE(c.image == g->images.black3 && c.x == x && c.y == g->segY[retiredSegment]);
+    }
+    EXPECT_EQ(g->segSize[retiredSegment], 0.0f);
+}
+
+TEST_F(Tips, LaidSegmentsCarryLeavesOneInThirty) {
+    int leaves = 0, left = 0;
+    g->tipSpeed = 2;
+    g->pointerX = 400.0f;
+    g->pointerY = 0.0f;
+    for (int frame = 0; frame < 6000; ++frame) {
+        const int32_t w = g->segmentCursor;
+        g->tipY[0] = 300.0f;  // keep it on the display
+        advanceTips(*g);
+        if (g->segHasLeaf[w] == 1) {
+            ++leaves;
+            left += g->leafSide[w] == -1.0f;
+            ASSERT_TRUE(g->leafSide[w] == 1.0f || g->leafSide[w] == -1.0f);
+            ASSERT_GE(g->leafTilt[w], -15.0f);
+            ASSERT_LT(g->leafTilt[w], 15.0f);
+        }
+    }
+    EXPECT_GT(leaves, 120);
+    EXPECT_LT(leaves, 280);
+    EXPECT_GT(left, leaves / 4);
+    EXPECT_LT(left, leaves * 3 / 4);
+}
+
+// A long run of the vine's own steps, with the allowance raised as kills would raise it.
+TEST_F(Tips, PopulationInvariantsHoldOverALongRun) {
+    std::mt19937 pointer(12345);
+    int maxExtra = 0, retirements = 0;
+    for (int frame = 1; frame <= 20000; ++frame) {
+        const int32_t k = std::min(10, frame / 1500);
+        if (k > g->tipAllowance) {
+            g->tipAllowance = k;
+            g->tipFloor = std::max(1, k - 1);
+        }
+        if (frame % 40 == 0) {
+            g->pointerX = static_cast<float>(pointer() % 800);
+            g->pointerY = static_cast<float>(pointer() % 600);
+        }
+        plat::headless::setLeftButton(frame % 300 < 100);
+        advanceClockAndScroll(*g);
+        setTipSpeed(*g);
+        branchTips(*g);
+        const int before = activeTips();
+        const int32_t extraBefore = g->extraTips;
+        advanceTips(*g);
+        plat::clearDrawList();
+        updateSegments(*g);
+
+        const int active = activeTips();
+        ASSERT_EQ(active, g->extraTips + 1) << "frame " << frame;
+        ASSERT_GE(g->extraTips, 0);
+        ASSERT_LE(g->extraTips, g->tipAllowance);
+        ASSERT_LE(g->tipAllowance, g->tipFloor + 1);
+        ASSERT_LE(before - active, 1) << "frame " << frame;
+        ASSERT_GE(g->segmentCursor, 1);
+        ASSERT_LE(g->segmentCursor, g->segmentLimit);
+        retirements += extraBefore - g->extraTips;
+        maxExtra = std::max(maxExtra, static_cast<int>(g->extraTips));
+    }
+    for (int32_t j = 0; j <= g->segmentLimit; ++j) {
+        ASSERT_GE(g->segParent[j], 0);
+        ASSERT_LE(g->segParent[j], g->tipLimit);
+    }
+    // The run really did branch to the full allowance and retire tips.
+    EXPECT_EQ(maxExtra, 10);
+    EXPECT_GT(retirements, 10);
+}
+
+}  // namespace
+}  // namespace orvane::testing

@@ -341,5 +341,82 @@ TEST_F(Flyers, NoPassReachesPastTheLastSlotWhateverLastFlyerSays) {
     EXPECT_EQ(countDraws(g->images.body), static_cast<size_t>(kFlyerSlots));
 }
 
+TEST_F(Flyers, ContactRunsForEveryFlyerAliveAtTheStartOfItsUpdateAfterTheDeathTest) {
+    struct Case {
+        int32_t alive;
+        float health;
+        float healthAfter;
+        int32_t aliveAfter;
+    };
+    // One thick segment 10 pixels to the right: stage 1 pushes by 0.1 and takes 0.3.
+    const Case cases[] = {
+        {1, 0.0f, -0.3f, 0},   // found dead, still touched in its frame of death
+        {1, 0.2f, -0.1f, 1},   // spent here, judged at the next frame's death test
+        {0, 0.0f, 0.0f, 0},    // dead before the update: the vine no longer reaches it
+    };
+    for (const Case& c : cases) {
+        startClear();
+        g->stage = 1;
+        living(0, 400.0f, 200.0f, 0.0f, 0.0f, c.health);
+        g->flyerAlive[0] = c.alive;
+        g->segX[5] = 410.0f;
+        g->segY[5] = 200.0f;
+        g->segSize[5] = 10.0f;
+        updateFlyers(*g);
+        EXPECT_NEAR(g->flyerHealth[0], c.healthAfter, 1e-6) << c.alive << " " << c.health;
+        EXPECT_EQ(g->flyerAlive[0], c.aliveAfter) << c.alive << " " << c.health;
+        if (c.alive) {
+            // Pull and push both come before the drag.
+            EXPECT_NEAR(g->flyerVX[0], -0.15 * 0.99, 1e-6) << c.health;
+        }
+    }
+}
+
+// A whole run with every flyer shot down the moment it is seen: the table fills to its last
+// slot, every flyer that enters is a whole one, and kills past the end admit nobody.
+TEST_F(Flyers, ForcedKillsFillTheTableToItsLastSlotAndNoFurther) {
+    start();
+    int32_t newest = 0;
+    int frame = 0;
+    int framesAtEnd = 0;
+    while (framesAtEnd < 300) {
+        ASSERT_LT(++frame, 20000) << "the table never filled; lastFlyer " << g->lastFlyer;
+        if (g->lastFlyer == kLastFlyerSlot) {
+            // Keep kills coming past the end by bringing an old slot back already spent.
+            const int32_t old = frame % kLastFlyerSlot;
+            g->flyerAlive[old] = 1;
+            g->flyerHealth[old] = 0.0f;
+            ++framesAtEnd;
+        }
+        frames(1);
+        ASSERT_LE(g->lastFlyer, kLastFlyerSlot);
+        ASSERT_GE(g->lastFlyer, newest);
+        if (g->lastFlyer > newest) {
+            // It entered this frame and ran its first update without dying by itself.
+            ASSERT_EQ(g->flyerAlive[g->lastFlyer], 1) << "slot " << g->lastFlyer;
+            ASSERT_EQ(g->flyerHealth[g->lastFlyer], 100.0f) << "slot " << g->lastFlyer;
+            ASSERT_EQ(g->flyerKind[g->lastFlyer], g->stage - 1) << "slot " << g->lastFlyer;
+            newest = g->lastFlyer;
+        }
+        // One kill a frame once the first flyer is free, so each stage takes exactly five.
+        if (g->banner1In > 1.0f) {
+            for (int32_t i = g->lastFlyer; i >= 0; --i)
+                if (g->flyerAlive[i] == 1) {
+                    g->flyerHealth[i] = 0.0f;
+                    break;
+                }
+        }
+    }
+    EXPECT_EQ(g->lastFlyer, kLastFlyerSlot);
+    EXPECT_EQ(g->stage, 5);
+    EXPECT_EQ(g->tipAllowance, 10);
+    EXPECT_EQ(g->flyerKind[kLastFlyerSlot], 4);
+    // Every slot is drawn each frame, the newest included.
+    size_t bodies = 0;
+    for (const plat::DrawCommand& c : draws())
+        if (c.image == g->images.body || c.image == g->images.body2) ++bodies;
+    EXPECT_EQ(bodies, static_cast<size_t>(kFlyerSlots));
+}
+
 }  // namespace
 }  // namespace orvane::testing

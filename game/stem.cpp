@@ -18,7 +18,9 @@ void fillSegments(GameState& g) {
 
 void updateSegments(GameState& g) {
     const int32_t limit = g.segmentLimit;
-    const double left = -100.0, right = g.W + 100.0, top = -300.0, bottom = g.H + 100.0;
+    // Whole-pixel bounds are exact in 32 bits, so the box test needs no widening.
+    const float left = -100.0f, right = static_cast<float>(g.W + 100), top = -300.0f,
+                bottom = static_cast<float>(g.H + 100);
     const double scroll = g.scrollSpeed;
     const int32_t swayClock = g.animClock / 10;
     const plat::Image* blob = g.images.black3;
@@ -37,20 +39,23 @@ void updateSegments(GameState& g) {
     const int32_t* const tipFree = g.tipFree.data();
 
     for (int32_t i = 0; i <= limit; ++i) {
-        const double x = segX[i];
-        const double y = segY[i];
+        const float x = segX[i];
+        const float y = segY[i];
         if (x > left && x < right && y > top && y < bottom) {
-            segY[i] = static_cast<float>(y + scroll);
+            const float newY = static_cast<float>(y + scroll);
+            segY[i] = newY;
             if (tipFree[segParent[i]] == 1) segDetached[i] = 1;
             segAge[i] = static_cast<float>(static_cast<double>(segAge[i]) + 0.1);
-            if (segSize[i] < 20.0f && segDetached[i] == 0) {
-                segSize[i] = static_cast<float>(static_cast<double>(segSize[i]) + 0.1);
+            float size = segSize[i];
+            if (size < 20.0f && segDetached[i] == 0) {
+                size = static_cast<float>(static_cast<double>(size) + 0.1);
+                segSize[i] = size;
             }
-            if (segSize[i] > 0.5f) {
+            if (size > 0.5f) {
                 // The picture's width lies across the stem; its width is the stem's thickness.
                 plat::setRotationScale(static_cast<float>(static_cast<double>(segAngle[i]) - 90.0),
-                                       static_cast<float>(static_cast<double>(segSize[i]) / 10.0 * 0.5), 0.5f);
-                plat::drawImage(blob, segX[i], segY[i]);
+                                       static_cast<float>(static_cast<double>(size) / 10.0 * 0.5), 0.5f);
+                plat::drawImage(blob, x, newY);
                 plat::setRotationScale(0.0f, 1.0f, 1.0f);
             }
         }

@@ -1,0 +1,475 @@
+// The script engine: starts and stops the interpreter, compiles and runs scripts, calls global functions.
+#include "scriptengine/ScriptEngine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+// Every step that can raise a Lua error runs under lua_pcall or lua_cpcall: an error raised outside
+// protection makes Lua panic and end the process. The helpers that run under protection hold only
+// plain data, because a raised error leaves them by longjmp.
+
+namespace {
+
+const char* const notStarted = "ScriptEngine: Engine is not started";
+const char* const noScript = "ScriptEngine: No script text to execute";
+const char* const noStackRoom = "ScriptEngine: Not enough stack space for the call";
+const char* const negativeResults = "ScriptEngine: The number of results cannot be negative";
+const char* const noFunction = "ScriptEngine: No function to register";
+const char* const precompiled = "ScriptEngine: Precompiled chunks are not accepted";
+
+// Lua's loader takes any text whose first byte is this as a precompiled chunk, which it does not verify.
+constexpr char precompiledMark = '\033';
+
+struct GlobalSet {
+    lua_CFunction function;
+    const char* name;
+};
+
+struct CallSetup {
+    const std::vector<ScriptArg>* args;
+    const char* name;
+};
+
+struct FileLoad {
+    const char* path;
+    FILE* file = nullptr;
+    bool extraLine = false;      // the skipped '#' line still owes its line end, to keep line numbers
+    bool isPrecompiled = false;
+    int status = 0;              // the loader's own status when it raises, else 0
+    char buffer[BUFSIZ];
+};
+
+const char* readFile(lua_State*, void* data, size_t* size) {
+    auto* load = static_cast<FileLoad*>(data);
+    if (load->extraLine) {
+        load->extraLine = false;
+        *size = 1;
+        return "\n";
+    }
+    if (std::feof(load->file)) {
+        *size = 0;
+        return nullptr;
+    }
+    *size = std::fread(load->buffer, 1, sizeof load->buffer, load->file);
+    return *size > 0 ? load->buffer : nullptr;
+}
+
+}  // namespace
+
+ScriptEngine::ScriptEngine() {
+    Start();
+}
+
+ScriptEngine::~ScriptEngine() {
+    closeState();
+}
+
+void ScriptEngine::closeState() {
+    if (luaState) lua_close(luaState);
+    luaState = nullptr;
+    chunkWaiting = false;
+    prepareRef = LUA_NOREF;
+    loadFileRef = LUA_NOREF;
+}
+
+void ScriptEngine::refuse(const char* message, int code) {
+    errorText = message;
+    errorCode = code;
+}
+
+int ScriptEngine::callStatus(int luaStatus) const {
+    // The engine reports the classic status numbers, which differ from this interpreter's own.
+    switch (luaStatus) {
+    case LUA_ERRRUN: return 1;
+    case LUA_ERRFILE: return 2;
+    case LUA_ERRSYNTAX: return 3;
+    case LUA_ERRMEM: return 4;
+    case LUA_ERRERR: return 5;
+    default: return 1;
+    }
+}
+
+int ScriptEngine::openLibraries(lua_State* state) {
+    auto* engine = static_cast<ScriptEngine*>(lua_touserdata(state, 1));
+    // Base also brings the coroutine functions. No debug library and no package loader: a script
+    // cannot load native code.
+    static const luaL_Reg libraries[] = {
+        {"", luaopen_base},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_IOLIBNAME, luaopen_io},
+        {LUA_OSLIBNAME, luaopen_os},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+    };
+    for (const luaL_Reg& library : libraries) {
+        lua_pushcfunction(state, library.func);
+        lua_pushstring(state, library.name);
+        lua_call(state, 1, 0);
+    }
+    // Kept in the registry so that pushing them later allocates nothing outside protection.
+    lua_pushcfunction(state, &ScriptEngine::prepareCall);
+    engine->prepareRef = luaL_ref(state, LUA_REGISTRYINDEX);
+    lua_pushcfunction(state, &ScriptEngine::loadFile);
+    engine->loadFileRef = luaL_ref(state, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+void ScriptEngine::Start() {
+    closeState();
+    luaState = lua_open();
+    if (!luaState) {
+        started = 0;
+        return;
+    }
+    if (lua_cpcall(luaState, &ScriptEngine::openLibraries, this) != 0) {
+        closeState();
+        started = 0;
+        return;
+    }
+    started = 1;
+}
+
+void ScriptEngine::PushString(lua_State* state, const std::string& text) {
+    if (!started || !state) return;
+    luaL_checkstack(state, 1, "too many values pushed");
+    lua_pushstring(state, text.c_str());
+}
+
+void ScriptEngine::PushNumber(lua_State* state, double number) {
+    if (!started || !state) return;
+    luaL_checkstack(state, 1, "too many values pushed");
+    lua_pushnumber(state, number);
+}
+
+void ScriptEngine::PushBool(lua_State* state, int flag) {
+    if (!started || !state) return;
+    luaL_checkstack(state, 1, "too many values pushed");
+    lua_pushboolean(state, flag != 0);
+}
+
+int ScriptEngine::setGlobal(lua_State* state) {
+    const auto* set = static_cast<const GlobalSet*>(lua_touserdata(state, 1));
+    lua_pushstring(state, set->name);
+    lua_pushcclosure(state, set->function, 0);
+    lua_settable(state, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& name) {
+    if (!started) return;
+    if (!function) {
+        refuse(noFunction, 0);
+        return;
+    }
+    if (!lua_checkstack(luaState, 2)) {
+        refuse(noStackRoom, 0);
+        return;
+    }
+    GlobalSet set{function, name.c_str()};
+    const int status = lua_cpcall(luaState, &ScriptEngine::setGlobal, &set);
+    if (status != 0) SetError(callStatus(status));
+}
+
+void ScriptEngine::ClearArgs() {
+    args.clear();
+    resultKind = -1;
+    resultText.clear();
+    resultNumber = 0.0;
+    resultBool = 0;
+}
+
+namespace {
+
+// Index 0 and relative indices below the bottom of the frame name no stack slot; Lua would read
+// outside the stack for them.
+void checkIndex(lua_State* state, int index) {
+    if (index == 0 || (index < 0 && index > LUA_REGISTRYINDEX && -index > lua_gettop(state)))
+        luaL_argerror(state, index, "invalid stack index");
+}
+
+}  // namespace
+
+std::string ScriptEngine::GetString(lua_State* state, int index) {
+    checkIndex(state, index);
+    const char* text = luaL_checklstring(state, index, nullptr);
+    return std::string(text ? text : "");
+}
+
+double ScriptEngine::GetNumber(lua_State* state, int index) {
+    checkIndex(state, index);
+    return luaL_checknumber(state, index);
+}
+
+int ScriptEngine::GetInt(lua_State* state, int index) {
+    checkIndex(state, index);
+    const double number = luaL_checknumber(state, index);
+    if (std::isnan(number)) return 0;
+    if (number >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(number);
+}
+
+void ScriptEngine::AddArgString(const std::string& text) {
+    ScriptArg arg;
+    arg.kind = 1;
+    arg.text = text;
+    args.push_back(std::move(arg));
+}
+
+void ScriptEngine::AddArgNumber(double number) {
+    ScriptArg arg;
+    arg.kind = 0;
+    arg.number = number;
+    args.push_back(std::move(arg));
+}
+
+void ScriptEngine::AddArgBool(int flag) {
+    ScriptArg arg;
+    arg.kind = 2;
+    arg.flag = flag;
+    args.push_back(std::move(arg));
+}
+
+int ScriptEngine::prepareCall(lua_State* state) {
+    // Returns the global's value and the queued arguments; a metatable on the globals may raise here.
+    const auto* setup = static_cast<const CallSetup*>(lua_touserdata(state, 1));
+    const std::vector<ScriptArg>& queue = *setup->args;
+    const int count = static_cast<int>(queue.size());
+    luaL_checkstack(state, count + 1, "too many arguments");
+    lua_pushstring(state, setup->name);
+    lua_gettable(state, LUA_GLOBALSINDEX);
+    for (const ScriptArg& arg : queue) {
+        if (arg.kind == 0) lua_pushnumber(state, arg.number);
+        else if (arg.kind == 1) lua_pushstring(state, arg.text.c_str());
+        else lua_pushboolean(state, arg.flag != 0);
+    }
+    return count + 1;
+}
+
+int ScriptEngine::CallFunction(const std::string& name, int results) {
+    if (!started) {
+        refuse(notStarted, 0);
+        return 0;
+    }
+    if (results < 0) {
+        refuse(negativeResults, 0);
+        return 0;
+    }
+    // Room for the helper and its argument, then for the function with its arguments, then for the
+    // results; only a few slots are guaranteed without asking and the queue has no length limit.
+    const size_t room = std::max({args.size() + 1, static_cast<size_t>(results), static_cast<size_t>(2)});
+    if (room > static_cast<size_t>(INT_MAX) - LUA_MINSTACK || !lua_checkstack(luaState, static_cast<int>(room))) {
+        refuse(noStackRoom, 0);
+        return 0;
+    }
+    const int count = static_cast<int>(args.size());
+    CallSetup setup{&args, name.c_str()};
+    lua_rawgeti(luaState, LUA_REGISTRYINDEX, prepareRef);
+    lua_pushlightuserdata(luaState, &setup);
+    int status = lua_pcall(luaState, 1, LUA_MULTRET, 0);
+    if (status == 0) status = lua_pcall(luaState, count, results, 0);
+    if (status != 0) {
+        SetError(callStatus(status));
+        return 0;
+    }
+    if (results == 0) return 1;
+
+    // Read back the last result; nil and values of other types stay on the stack.
+    if (lua_isnumber(luaState, -1)) {
+        resultKind = 0;
+        resultNumber = lua_tonumber(luaState, -1);
+        lua_pop(luaState, 1);
+    } else if (lua_type(luaState, -1) == LUA_TBOOLEAN) {
+        resultKind = 2;
+        resultBool = lua_toboolean(luaState, -1) ? 1 : 0;
+        lua_pop(luaState, 1);
+    } else if (lua_isstring(luaState, -1)) {
+        const char* text = lua_tostring(luaState, -1);
+        resultKind = 1;
+        resultText = text ? text : "";
+        lua_pop(luaState, 1);
+    }
+    return 1;
+}
+
+int ScriptEngine::ResultType() {
+    return resultKind;
+}
+
+double ScriptEngine::ResultNumber() {
+    return resultNumber;
+}
+
+int ScriptEngine::ResultBool() {
+    return resultBool;
+}
+
+std::string ScriptEngine::ResultString() {
+    return resultText;
+}
+
+void ScriptEngine::SetError(int status) {
+    errorText.clear();
+    if (luaState && lua_gettop(luaState) > 0) {
+        const int type = lua_type(luaState, -1);
+        if (type == LUA_TSTRING) {
+            const char* text = lua_tostring(luaState, -1);
+            if (text) errorText = text;
+        } else if (type == LUA_TNUMBER) {
+            // Formatted here, as the interpreter would, because its own conversion allocates outside
+            // protection.
+            char text[64];
+            std::snprintf(text, sizeof text, LUA_NUMBER_FMT, lua_tonumber(luaState, -1));
+            errorText = text;
+        }
+    }
+    errorCode = status;
+    if (luaState) lua_settop(luaState, 0);
+    chunkWaiting = false;
+}
+
+int ScriptEngine::compileText(const std::string& text) {
+    if (!text.empty() && text[0] == precompiledMark) {
+        refuse(precompiled, 3);
+        return 0;
+    }
+    // The text is also the chunk's name, so messages quote its beginning.
+    const int status = luaL_loadbuffer(luaState, text.data(), text.size(), text.c_str());
+    if (status != 0) {
+        SetError(callStatus(status));
+        return 0;
+    }
+    return 1;
+}
+
+int ScriptEngine::LoadScript(const std::string& text) {
+    scriptText.clear();
+    chunkWaiting = false;
+    if (!started) {
+        refuse(notStarted, 0);
+        return 0;
+    }
+    if (!compileText(text)) return 0;
+    scriptText = text;
+    chunkWaiting = true;
+    chunkIndex = lua_gettop(luaState);
+    chunkIdentity = lua_topointer(luaState, -1);
+    return 1;
+}
+
+int ScriptEngine::loadFile(lua_State* state) {
+    auto* load = static_cast<FileLoad*>(lua_touserdata(state, 1));
+    lua_pushfstring(state, "@%s", load->path);
+    load->file = std::fopen(load->path, "r");
+    if (!load->file) {
+        const int error = errno;
+        load->status = LUA_ERRFILE;
+        lua_pushfstring(state, "cannot open %s: %s", load->path, std::strerror(error));
+        return lua_error(state);
+    }
+    // A first line beginning with '#' (an interpreter line) is skipped.
+    int c = std::getc(load->file);
+    if (c == '#') {
+        load->extraLine = true;
+        while ((c = std::getc(load->file)) != EOF && c != '\n') {
+        }
+        if (c == '\n') c = std::getc(load->file);
+    }
+    if (c == precompiledMark) {
+        load->isPrecompiled = true;
+        return 0;
+    }
+    std::ungetc(c, load->file);
+    const int status = lua_load(state, readFile, load, lua_tostring(state, 2));
+    const bool readFailed = std::ferror(load->file) != 0;
+    const int error = errno;
+    std::fclose(load->file);
+    load->file = nullptr;
+    if (readFailed) {
+        load->status = LUA_ERRFILE;
+        lua_pushfstring(state, "cannot read %s: %s", load->path, std::strerror(error));
+        return lua_error(state);
+    }
+    if (status != 0) {
+        load->status = status;
+        return lua_error(state);
+    }
+    return 1;
+}
+
+int ScriptEngine::RunFile(const std::string& path) {
+    if (!started) {
+        refuse(notStarted, 0);
+        return 0;
+    }
+    if (!lua_checkstack(luaState, 2)) {
+        refuse(noStackRoom, 0);
+        return 0;
+    }
+    FileLoad load;
+    load.path = path.c_str();
+    lua_rawgeti(luaState, LUA_REGISTRYINDEX, loadFileRef);
+    lua_pushlightuserdata(luaState, &load);
+    int status = lua_pcall(luaState, 1, 1, 0);
+    if (load.file) std::fclose(load.file);
+    if (status != 0) {
+        SetError(callStatus(load.status != 0 ? load.status : status));
+        return 0;
+    }
+    if (load.isPrecompiled) {
+        lua_pop(luaState, 1);
+        errorText = std::string(precompiled) + ": " + load.path;
+        errorCode = 3;
+        return 0;
+    }
+    status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
+    if (status != 0) {
+        SetError(callStatus(status));
+        return 0;
+    }
+    return 1;
+}
+
+int ScriptEngine::Run() {
+    if (!started) {
+        refuse(notStarted, 0);
+        return 0;
+    }
+    if (scriptText.empty()) {
+        refuse(noScript, 0);
+        return 0;
+    }
+    const bool onTop = chunkWaiting && lua_gettop(luaState) == chunkIndex &&
+                       lua_topointer(luaState, -1) == chunkIdentity;
+    chunkWaiting = false;
+    // Never call whatever else lies on top: compile the latest text again instead.
+    if (!onTop && !compileText(scriptText)) return 0;
+    const int status = lua_pcall(luaState, 0, 0, 0);
+    if (status != 0) {
+        SetError(callStatus(status));
+        return 0;
+    }
+    return 1;
+}
+
+std::string ScriptEngine::ErrorText() {
+    return errorText;
+}
+
+int ScriptEngine::ErrorCode() {
+    return errorCode;
+}
+
+void ScriptEngine::Stop() {
+    closeState();
+    started = 0;
+}
+
+int ScriptEngine::IsStarted() {
+    return started;
+}

@@ -1,0 +1,606 @@
+// Tests of the script engine: lifecycle, scripts, files, calls with queued arguments, results and errors.
+#include "scriptengine/ScriptEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The engine that native functions under test talk to.
+ScriptEngine* current = nullptr;
+
+// Native functions hold no object with a destructor across a Get call: a raised error skips it.
+int nativeGetInt(lua_State* state) {
+    current->PushNumber(state, current->GetInt(state, 1));
+    return 1;
+}
+
+int nativeGetNumber(lua_State* state) {
+    current->PushNumber(state, current->GetNumber(state, 1));
+    return 1;
+}
+
+int nativeGetString(lua_State* state) {
+    current->PushString(state, current->GetString(state, 1));
+    return 1;
+}
+
+int readIndex = 0;
+int nativeGetAtIndex(lua_State* state) {
+    current->PushNumber(state, current->GetNumber(state, readIndex));
+    return 1;
+}
+
+// Sum and difference of its two arguments, a text and true: three results.
+int nativeThree(lua_State* state) {
+    const double a = current->GetNumber(state, 1);
+    const double b = current->GetNumber(state, 2);
+    current->PushNumber(state, a - b);
+    current->PushString(state, "three");
+    current->PushBool(state, 1);
+    return 3;
+}
+
+int nativeMany(lua_State* state) {
+    for (int i = 0; i < 100; ++i) current->PushNumber(state, i);
+    return 100;
+}
+
+bool closedFlag = false;
+int nativeOnClose(lua_State*) {
+    closedFlag = true;
+    return 0;
+}
+
+// Keeps the whole byte string of its argument, zero bytes included.
+std::string captured;
+int nativeCapture(lua_State* state) {
+    size_t length = 0;
+    const char* text = lua_tolstring(state, 1, &length);
+    captured.assign(text, length);
+    return 0;
+}
+
+std::string tempPath(const std::string& name) {
+    return "/tmp/orvane_script_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string writeFile(const std::string& name, const std::string& content) {
+    const std::string path = tempPath(name);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+class ScriptEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { current = &engine; }
+    void TearDown() override { current = nullptr; }
+
+    // Loads and runs a text, failing the test on any error.
+    void define(const std::string& text) {
+        ASSERT_EQ(engine.LoadScript(text), 1) << engine.ErrorText();
+        ASSERT_EQ(engine.Run(), 1) << engine.ErrorText();
+    }
+
+    // Calls a global and reads its one result as a number.
+    double number(const std::string& name) {
+        EXPECT_EQ(engine.CallFunction(name, 1), 1) << engine.ErrorText();
+        EXPECT_EQ(engine.ResultType(), 0);
+        return engine.ResultNumber();
+    }
+
+    std::string text(const std::string& name) {
+        EXPECT_EQ(engine.CallFunction(name, 1), 1) << engine.ErrorText();
+        EXPECT_EQ(engine.ResultType(), 1);
+        return engine.ResultString();
+    }
+
+    void expectRefusal(int result, const std::string& message) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(engine.ErrorText(), message);
+        EXPECT_EQ(engine.ErrorCode(), 0);
+    }
+
+    ScriptEngine engine;
+};
+
+const std::string notStarted = "ScriptEngine: Engine is not started";
+const std::string noScript = "ScriptEngine: No script text to execute";
+
+TEST_F(ScriptEngineTest, NewEngineIsStartedWithDefaults) {
+    EXPECT_EQ(engine.IsStarted(), 1);
+    EXPECT_EQ(engine.ResultType(), -1);
+    EXPECT_EQ(engine.ResultNumber(), 0.0);
+    EXPECT_EQ(engine.ResultBool(), 0);
+    EXPECT_EQ(engine.ResultString(), "");
+    EXPECT_EQ(engine.ErrorCode(), 0);
+    EXPECT_EQ(engine.ErrorText(), "");
+}
+
+TEST_F(ScriptEngineTest, OpensExactlyItsLibraries) {
+    define(
+        "function kinds() return type(coroutine)..type(table)..type(io)..type(os)..type(string)..type(math)"
+        "..type(print) end\n"
+        "function absent() return type(debug)..type(package)..type(require)..type(module) end");
+    EXPECT_EQ(text("kinds"), "tabletabletabletabletabletablefunction");
+    EXPECT_EQ(text("absent"), "nilnilnilnil");
+}
+
+TEST_F(ScriptEngineTest, LoadedScriptDefinesCallableGlobals) {
+    define("function twice(x) return x * 2 end");
+    engine.AddArgNumber(21);
+    EXPECT_EQ(number("twice"), 42.0);
+}
+
+TEST_F(ScriptEngineTest, SyntaxErrorQuotesFirstLineAndLeavesNoScript) {
+    EXPECT_EQ(engine.LoadScript("x = = 1\ny = 2"), 0);
+    EXPECT_EQ(engine.ErrorCode(), 3);
+    EXPECT_NE(engine.ErrorText().find("[string \"x = = 1...\"]:1:"), std::string::npos) << engine.ErrorText();
+    expectRefusal(engine.Run(), noScript);
+}
+
+TEST_F(ScriptEngineTest, RunRefusesWithoutScriptText) {
+    // Before any load, and after a load of an empty text (which compiles but sets no text).
+    expectRefusal(engine.Run(), noScript);
+    EXPECT_EQ(engine.LoadScript(""), 1);
+    expectRefusal(engine.Run(), noScript);
+}
+
+TEST_F(ScriptEngineTest, RunRunsTheLatestLoadedText) {
+    ASSERT_EQ(engine.LoadScript("which = 'first'"), 1);
+    ASSERT_EQ(engine.LoadScript("which = 'second'"), 1);
+    ASSERT_EQ(engine.Run(), 1);
+    define("function which_() return which end");
+    EXPECT_EQ(text("which_"), "second");
+}
+
+// Whatever happened to the compiled chunk, Run runs the latest text and never another value.
+TEST_F(ScriptEngineTest, RunCompilesAgainWhenTheChunkIsGone) {
+    define("function bad() return function() marker = 'wrong' end end\n"
+           "function fail() error('boom') end\n"
+           "function get() return (marker or 'none') .. ':' .. (count or 0) end");
+
+    ASSERT_EQ(engine.LoadScript("count = (count or 0) + 1"), 1);
+    ASSERT_EQ(engine.Run(), 1);
+    ASSERT_EQ(engine.Run(), 1);  // consumed by the first Run
+    EXPECT_EQ(text("get"), "none:2");
+
+    ASSERT_EQ(engine.CallFunction("bad", 1), 1);  // leaves a function above the chunk
+    ASSERT_EQ(engine.Run(), 1);
+    EXPECT_EQ(text("get"), "none:3");
+
+    ASSERT_EQ(engine.CallFunction("fail", 0), 0);  // the failure empties the stack
+    ASSERT_EQ(engine.Run(), 1);
+    EXPECT_EQ(text("get"), "none:4");
+
+    engine.Start();  // a fresh interpreter: only the text is left
+    ASSERT_EQ(engine.Run(), 1);
+    define("function get() return (marker or 'none') .. ':' .. (count or 0) end");
+    EXPECT_EQ(text("get"), "none:1");
+}
+
+TEST_F(ScriptEngineTest, ChunkStillOnTopAfterCallsThatLeaveNothing) {
+    define("function noop() end");
+    ASSERT_EQ(engine.LoadScript("runs = (runs or 0) + 1"), 1);
+    ASSERT_EQ(engine.CallFunction("noop", 0), 1);
+    ASSERT_EQ(engine.Run(), 1);
+    define("function runs_() return runs end");
+    EXPECT_EQ(number("runs_"), 1.0);
+}
+
+TEST_F(ScriptEngineTest, StoppedEngineRefusesAndKeepsItsQueueAndResults) {
+    define("global_before = 1");
+    engine.RegisterFunction(nativeGetInt, "registered_before");
+    engine.AddArgNumber(5);
+    engine.Stop();
+    engine.Stop();  // a second Stop does nothing more
+    EXPECT_EQ(engine.IsStarted(), 0);
+
+    expectRefusal(engine.CallFunction("anything", 1), notStarted);
+    expectRefusal(engine.RunFile("/nonexistent.lua"), notStarted);
+    expectRefusal(engine.Run(), notStarted);
+    expectRefusal(engine.LoadScript("x = 1"), notStarted);
+
+    // Pushes do nothing while stopped, whatever state they are given.
+    lua_State* other = luaL_newstate();
+    engine.PushNumber(other, 1);
+    engine.PushString(other, "x");
+    engine.PushBool(other, 1);
+    EXPECT_EQ(lua_gettop(other), 0);
+    lua_close(other);
+    engine.RegisterFunction(nativeGetInt, "registered_after");
+
+    engine.AddArgString("still works");
+    engine.ClearArgs();
+    EXPECT_EQ(engine.ResultType(), -1);
+
+    engine.Start();
+    EXPECT_EQ(engine.IsStarted(), 1);
+    // LoadScript while stopped emptied the text.
+    expectRefusal(engine.Run(), noScript);
+    define("function kinds() return type(global_before)..type(registered_before)..type(registered_after) end");
+    EXPECT_EQ(text("kinds"), "nilnilnil");
+}
+
+TEST_F(ScriptEngineTest, MissingGlobalFailsAsCallOfNil) {
+    EXPECT_EQ(engine.CallFunction("no_such_function", 1), 0);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+    EXPECT_NE(engine.ErrorText().find("attempt to call a nil value"), std::string::npos) << engine.ErrorText();
+    // A dotted name is one global name, not a path.
+    define("t = {f = function() return 1 end}");
+    EXPECT_EQ(engine.CallFunction("t.f", 1), 0);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+}
+
+TEST_F(ScriptEngineTest, ArgumentsArriveInOrderWithTheirTypes) {
+    define("function describe(...)\n"
+           "  local out = select('#', ...)\n"
+           "  for i = 1, select('#', ...) do local v = select(i, ...); out = out..','..type(v)..'='..tostring(v) end\n"
+           "  return out\n"
+           "end");
+    engine.AddArgNumber(1);
+    engine.AddArgString("two");
+    engine.AddArgBool(1);
+    engine.AddArgBool(0);
+    engine.AddArgBool(-7);
+    EXPECT_EQ(text("describe"), "5,number=1,string=two,boolean=true,boolean=false,boolean=true");
+    // The queue stays: a second call passes the same arguments, then those added since.
+    engine.AddArgNumber(2.5);
+    EXPECT_EQ(text("describe"), "6,number=1,string=two,boolean=true,boolean=false,boolean=true,number=2.5");
+    engine.ClearArgs();
+    EXPECT_EQ(number("describe"), 0.0);
+}
+
+TEST_F(ScriptEngineTest, StringArgumentEndsAtZeroByte) {
+    define("function len(s) return #s end");
+    engine.AddArgString(std::string("ab\0cd", 5));
+    EXPECT_EQ(number("len"), 2.0);
+}
+
+TEST_F(ScriptEngineTest, ManyArgumentsAllArrive) {
+    define("function count(...) local s = 0 for i = 1, select('#', ...) do s = s + select(i, ...) end "
+           "return select('#', ...) * 1000000 + s end");
+    for (int i = 1; i <= 50; ++i) engine.AddArgNumber(i);
+    EXPECT_EQ(number("count"), 50.0 * 1000000 + 1275);
+    engine.ClearArgs();
+    for (int i = 0; i < 7000; ++i) engine.AddArgNumber(1);
+    EXPECT_EQ(number("count"), 7000.0 * 1000000 + 7000);
+}
+
+TEST_F(ScriptEngineTest, QueueBeyondTheStackLimitIsRefusedWithNothingChanged) {
+    define("function f(...) return select('#', ...) end");
+    for (int i = 0; i < 9000; ++i) engine.AddArgNumber(1);
+    expectRefusal(engine.CallFunction("f", 1), "ScriptEngine: Not enough stack space for the call");
+    EXPECT_EQ(engine.ResultType(), -1);
+    engine.ClearArgs();
+    EXPECT_EQ(number("f"), 0.0);
+}
+
+struct ReadBackCase {
+    const char* body;
+    int results;
+    int kind;
+    double number;
+    int flag;
+    const char* text;
+};
+
+// Each case runs after a ClearArgs, so unread results show the defaults.
+TEST_F(ScriptEngineTest, ReadBackOfTheLastResult) {
+    const ReadBackCase cases[] = {
+        {"return 2.5", 1, 0, 2.5, 0, ""},
+        {"return '123'", 1, 0, 123.0, 0, ""},
+        {"return ' 0x10 '", 1, 0, 16.0, 0, ""},
+        {"return 'abc'", 1, 1, 0.0, 0, "abc"},
+        {"return 'ab\\0cd'", 1, 1, 0.0, 0, "ab"},
+        {"return true", 1, 2, 0.0, 1, ""},
+        {"return false", 1, 2, 0.0, 0, ""},
+        {"return nil", 1, -1, 0.0, 0, ""},
+        {"", 1, -1, 0.0, 0, ""},
+        {"return {}", 1, -1, 0.0, 0, ""},
+        {"return print", 1, -1, 0.0, 0, ""},
+        {"return coroutine.create(function() end)", 1, -1, 0.0, 0, ""},
+        {"return 7", 0, -1, 0.0, 0, ""},
+        {"return 1, 2", 2, 0, 2.0, 0, ""},
+        {"return 1, 'x', false", 3, 2, 0.0, 0, ""},
+        {"return 9", 3, -1, 0.0, 0, ""},
+    };
+    for (const ReadBackCase& c : cases) {
+        SCOPED_TRACE(c.body);
+        define(std::string("function f() ") + c.body + " end");
+        engine.ClearArgs();
+        ASSERT_EQ(engine.CallFunction("f", c.results), 1) << engine.ErrorText();
+        EXPECT_EQ(engine.ResultType(), c.kind);
+        EXPECT_EQ(engine.ResultNumber(), c.number);
+        EXPECT_EQ(engine.ResultBool(), c.flag);
+        EXPECT_EQ(engine.ResultString(), c.text);
+    }
+}
+
+TEST_F(ScriptEngineTest, ResultFieldsKeepOlderValuesUntilClearArgs) {
+    define("function n() return 4 end function s() return 'text' end function b() return true end "
+           "function none() end");
+    EXPECT_EQ(number("n"), 4.0);
+    EXPECT_EQ(text("s"), "text");
+    EXPECT_EQ(engine.ResultNumber(), 4.0);
+    ASSERT_EQ(engine.CallFunction("b", 1), 1);
+    ASSERT_EQ(engine.CallFunction("none", 1), 1);  // nil: nothing changes
+    EXPECT_EQ(engine.ResultType(), 2);
+    EXPECT_EQ(engine.ResultBool(), 1);
+    EXPECT_EQ(engine.ResultString(), "text");
+    EXPECT_EQ(engine.ResultNumber(), 4.0);
+    // A failed call leaves the results too.
+    ASSERT_EQ(engine.CallFunction("missing", 1), 0);
+    EXPECT_EQ(engine.ResultType(), 2);
+    engine.ClearArgs();
+    EXPECT_EQ(engine.ResultType(), -1);
+    EXPECT_EQ(engine.ResultString(), "");
+    EXPECT_EQ(engine.ResultNumber(), 0.0);
+    EXPECT_EQ(engine.ResultBool(), 0);
+}
+
+TEST_F(ScriptEngineTest, ErrorsSurviveSuccessesAndClearArgs) {
+    define("function ok() return 1 end function fail() error('went wrong') end");
+    ASSERT_EQ(engine.CallFunction("fail", 0), 0);
+    const std::string message = engine.ErrorText();
+    EXPECT_NE(message.find("went wrong"), std::string::npos);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+    ASSERT_EQ(engine.CallFunction("ok", 1), 1);
+    ASSERT_EQ(engine.LoadScript("y = 1"), 1);
+    ASSERT_EQ(engine.Run(), 1);
+    engine.ClearArgs();
+    EXPECT_EQ(engine.ErrorText(), message);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+}
+
+TEST_F(ScriptEngineTest, ErrorValuesBecomeText) {
+    const struct {
+        const char* raise;
+        std::string expected;
+    } cases[] = {
+        {"error('plain', 0)", "plain"},
+        {"error(42, 0)", "42"},
+        {"error(0.5, 0)", "0.5"},
+        {"error(1e100, 0)", "1e+100"},
+        {"error({})", ""},
+        {"error()", ""},
+        {"error('ab\\0cd', 0)", "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raise);
+        define(std::string("function f() ") + c.raise + " end");
+        ASSERT_EQ(engine.CallFunction("f", 0), 0);
+        EXPECT_EQ(engine.ErrorText(), c.expected);
+        EXPECT_EQ(engine.ErrorCode(), 1);
+    }
+}
+
+TEST_F(ScriptEngineTest, NegativeResultCountIsRefused) {
+    define("function f() called = true end function g() return called == nil end");
+    expectRefusal(engine.CallFunction("f", -1), "ScriptEngine: The number of results cannot be negative");
+    ASSERT_EQ(engine.CallFunction("g", 1), 1);
+    EXPECT_EQ(engine.ResultBool(), 1);
+}
+
+// Results left on the stack pile up until the interpreter's limit; the refusal pushes nothing, and a
+// failure empties the stack so calls work again.
+TEST_F(ScriptEngineTest, LeftoverResultsFillTheStackUntilAFailure) {
+    define("function two() return 1, 2 end");
+    int refusedAt = -1;
+    for (int i = 0; i < 10000 && refusedAt < 0; ++i) {
+        if (engine.CallFunction("two", 2) == 0) refusedAt = i;
+    }
+    ASSERT_GT(refusedAt, 7000);
+    EXPECT_EQ(engine.ErrorCode(), 0);
+    EXPECT_EQ(engine.ErrorText(), "ScriptEngine: Not enough stack space for the call");
+    EXPECT_EQ(engine.CallFunction("two", 2), 0);
+    EXPECT_EQ(engine.LoadScript("syntax error here"), 0);
+    EXPECT_EQ(engine.CallFunction("two", 2), 1);
+    EXPECT_EQ(engine.ResultNumber(), 2.0);
+}
+
+struct GetIntCase {
+    double in;
+    int out;
+};
+
+TEST_F(ScriptEngineTest, GetIntTruncatesAndSaturates) {
+    engine.RegisterFunction(nativeGetInt, "getInt");
+    const GetIntCase cases[] = {
+        {2.9, 2}, {-2.9, -2}, {0.0, 0}, {2147483647.0, INT_MAX}, {2147483647.9, INT_MAX},
+        {1e300, INT_MAX}, {-2147483648.0, INT_MIN}, {-2147483648.9, INT_MIN}, {-1e300, INT_MIN},
+    };
+    for (const GetIntCase& c : cases) {
+        SCOPED_TRACE(c.in);
+        engine.ClearArgs();
+        engine.AddArgNumber(c.in);
+        EXPECT_EQ(number("getInt"), c.out);
+    }
+    define("function nan() return getInt(0/0) end function inf() return getInt(-1/0) end "
+           "function str() return getInt(' 7.5 ') end");
+    engine.ClearArgs();
+    EXPECT_EQ(number("nan"), 0.0);
+    EXPECT_EQ(number("inf"), INT_MIN);
+    EXPECT_EQ(number("str"), 7.0);
+}
+
+TEST_F(ScriptEngineTest, GetStringAndGetNumberConvertOrRaise) {
+    engine.RegisterFunction(nativeGetString, "getString");
+    engine.RegisterFunction(nativeGetNumber, "getNumber");
+    define("function s1() return type(getString(3)) .. getString(3) end "
+           "function s2() return type(getString(2.5)) .. getString(2.5) end "
+           "function n1() return getNumber('12') end");
+    EXPECT_EQ(text("s1"), "string3");
+    EXPECT_EQ(text("s2"), "string2.5");
+    EXPECT_EQ(number("n1"), 12.0);
+
+    const struct {
+        const char* script;
+        const char* expected;
+    } failures[] = {
+        {"getNumber({})", "number expected, got table"},
+        {"getNumber('twelve')", "number expected, got string"},
+        {"getNumber()", "number expected, got no value"},
+        {"getString({})", "string expected, got table"},
+        {"getString(true)", "string expected, got boolean"},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.script);
+        ASSERT_EQ(engine.LoadScript(f.script), 1);
+        EXPECT_EQ(engine.Run(), 0);
+        EXPECT_EQ(engine.ErrorCode(), 1);
+        EXPECT_NE(engine.ErrorText().find(f.expected), std::string::npos) << engine.ErrorText();
+    }
+    // The engine keeps working after a native function was left by an error.
+    EXPECT_EQ(number("n1"), 12.0);
+}
+
+TEST_F(ScriptEngineTest, ReadsOutsideTheStackRaiseInsteadOfReading) {
+    engine.RegisterFunction(nativeGetAtIndex, "getAt");
+    define("function f() return getAt(5, 6) end");
+    const struct {
+        int index;
+        int ok;
+        double value;
+    } cases[] = {{1, 1, 5.0}, {2, 1, 6.0}, {-1, 1, 6.0}, {-2, 1, 5.0}, {0, 0, 0.0}, {-3, 0, 0.0}, {-100, 0, 0.0}, {3, 0, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        readIndex = c.index;
+        engine.ClearArgs();
+        ASSERT_EQ(engine.CallFunction("f", 1), c.ok) << engine.ErrorText();
+        if (c.ok) EXPECT_EQ(engine.ResultNumber(), c.value);
+        else EXPECT_EQ(engine.ErrorCode(), 1);
+    }
+}
+
+TEST_F(ScriptEngineTest, RegisteredFunctionGetsArgumentsAndReturnsItsPushes) {
+    engine.RegisterFunction(nativeThree, "three");
+    define("function use() local a, b, c = three(10, 4) return tostring(a)..','..b..','..tostring(c) end");
+    EXPECT_EQ(text("use"), "6,three,true");
+    // Called directly, the last of its results is read back.
+    engine.AddArgNumber(1);
+    engine.AddArgNumber(2);
+    ASSERT_EQ(engine.CallFunction("three", 3), 1);
+    EXPECT_EQ(engine.ResultType(), 2);
+    EXPECT_EQ(engine.ResultBool(), 1);
+}
+
+TEST_F(ScriptEngineTest, NativeMayPushMoreThanTheGuaranteedRoom) {
+    engine.RegisterFunction(nativeMany, "many");
+    define("function count() return select('#', many()) end");
+    EXPECT_EQ(number("count"), 100.0);
+}
+
+TEST_F(ScriptEngineTest, RegisterFunctionRefusesANullFunction) {
+    engine.RegisterFunction(nullptr, "nothing");
+    EXPECT_EQ(engine.ErrorCode(), 0);
+    EXPECT_EQ(engine.ErrorText(), "ScriptEngine: No function to register");
+    define("function kind() return type(nothing) end");
+    EXPECT_EQ(text("kind"), "nil");
+}
+
+// A metatable on the globals table can raise during the engine's own look-up and set.
+TEST_F(ScriptEngineTest, GuardedGlobalsFailTheOperationNotTheProcess) {
+    define("function still() return 'here' end\n"
+           "setmetatable(_G, {__index = function(t, k) error('no global ' .. k, 0) end,\n"
+           "                  __newindex = function(t, k) error('read only ' .. k, 0) end})");
+    EXPECT_EQ(engine.CallFunction("missing", 1), 0);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+    EXPECT_EQ(engine.ErrorText(), "no global missing");
+
+    engine.RegisterFunction(nativeGetInt, "newGlobal");
+    EXPECT_EQ(engine.ErrorCode(), 1);
+    EXPECT_EQ(engine.ErrorText(), "read only newGlobal");
+
+    EXPECT_EQ(text("still"), "here");
+}
+
+TEST_F(ScriptEngineTest, DestroyingAnEngineClosesItsInterpreter) {
+    closedFlag = false;
+    {
+        ScriptEngine other;
+        current = &other;
+        other.RegisterFunction(nativeOnClose, "onClose");
+        ASSERT_EQ(other.LoadScript("keep = newproxy(true) getmetatable(keep).__gc = onClose"), 1);
+        ASSERT_EQ(other.Run(), 1);
+        EXPECT_FALSE(closedFlag);
+    }
+    EXPECT_TRUE(closedFlag);
+}
+
+TEST_F(ScriptEngineTest, RunFileRunsFilesAndReportsTheirFailures) {
+    const struct {
+        const char* name;
+        std::string content;
+        int ok;
+        int code;
+        const char* inMessage;
+    } cases[] = {
+        {"good.lua", "from_file = 'yes'", 1, 0, ""},
+        {"returns.lua", "return 1, 2, 3", 1, 0, ""},
+        {"shebang.lua", "#!/usr/bin/lua\nfrom_file = 'shebang'", 1, 0, ""},
+        {"syntax.lua", "x = = 1", 0, 3, "syntax.lua:1:"},
+        {"shebang_syntax.lua", "#!/usr/bin/lua\nx = = 1", 0, 3, "shebang_syntax.lua:2:"},
+        {"runtime.lua", "\n\nerror('in file')", 0, 1, "runtime.lua:3: in file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeFile(c.name, c.content);
+        EXPECT_EQ(engine.RunFile(path), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(engine.ErrorCode(), c.code);
+            EXPECT_NE(engine.ErrorText().find(c.inMessage), std::string::npos) << engine.ErrorText();
+        }
+        std::remove(path.c_str());
+    }
+    define("function from() return from_file end");
+    EXPECT_EQ(text("from"), "shebang");
+}
+
+TEST_F(ScriptEngineTest, RunFileOfAPathThatCannotBeReadGivesCode2) {
+    const std::string missing = tempPath("does_not_exist.lua");
+    EXPECT_EQ(engine.RunFile(missing), 0);
+    EXPECT_EQ(engine.ErrorCode(), 2);
+    EXPECT_EQ(engine.ErrorText(), "cannot open " + missing + ": No such file or directory");
+
+    EXPECT_EQ(engine.RunFile("/tmp"), 0);
+    EXPECT_EQ(engine.ErrorCode(), 2);
+    EXPECT_EQ(engine.ErrorText(), "cannot read /tmp: Is a directory");
+}
+
+// Lua's loader does not verify precompiled chunks, so the engine takes script text only.
+TEST_F(ScriptEngineTest, PrecompiledChunksAreRefused) {
+    engine.RegisterFunction(nativeCapture, "capture");
+    define("capture(string.dump(function() return 1 end))");
+    ASSERT_EQ(captured.substr(0, 4), "\033Lua");
+
+    EXPECT_EQ(engine.LoadScript(captured), 0);
+    EXPECT_EQ(engine.ErrorCode(), 3);
+    EXPECT_EQ(engine.ErrorText(), "ScriptEngine: Precompiled chunks are not accepted");
+    expectRefusal(engine.Run(), noScript);
+
+    for (const std::string& content : {captured, "#!/usr/bin/lua\n" + captured}) {
+        const std::string path = writeFile("chunk.luac", content);
+        EXPECT_EQ(engine.RunFile(path), 0);
+        EXPECT_EQ(engine.ErrorCode(), 3);
+        EXPECT_EQ(engine.ErrorText(), "ScriptEngine: Precompiled chunks are not accepted: " + path);
+        std::remove(path.c_str());
+    }
+}
+
+TEST_F(ScriptEngineTest, SetErrorRecordsTheStatusAndMessageAsGiven) {
+    engine.SetError(5);
+    EXPECT_EQ(engine.ErrorCode(), 5);
+    EXPECT_EQ(engine.ErrorText(), "");
+    engine.Stop();
+    engine.SetError(2);
+    EXPECT_EQ(engine.ErrorCode(), 2);
+}
+
+}  // namespace

@@ -149,6 +149,44 @@ TEST_F(Tips, BranchingDrawsOnceForEverySlotWhenNothingCanSprout) {
     EXPECT_EQ(activeTips(), 1);
 }
 
+// The first seed whose first draw from 1..n is 10.
+uint64_t seedWhoseFirstDrawIsTen(int32_t n) {
+    for (uint64_t seed = 1;; ++seed) {
+        plat::seedRandom(seed);
+        if (plat::randomInt(1, n) == 10) return seed;
+    }
+}
+
+TEST_F(Tips, BranchDrawsTheSlotThenTheSwayPhase) {
+    makeRingSprout();
+    g->tipAllowance = 1;
+    const uint64_t seed = seedWhoseFirstDrawIsTen(900);
+    plat::seedRandom(seed);
+    plat::randomInt(1, 900);
+    const int32_t k = plat::randomInt(1, 100);
+    const float phase = plat::randomReal(0.0, 360.0);
+    plat::seedRandom(seed);
+    branchTips(*g);
+    EXPECT_EQ(g->tipFree[k], 0);
+    EXPECT_EQ(g->tipWobblePhase[k], phase);
+    EXPECT_EQ(g->tipX[k], g->segX[0]);
+}
+
+TEST_F(Tips, LeafDrawsComeBeforeTheRetirementDraw) {
+    const uint64_t seed = seedWhoseFirstDrawIsTen(30);
+    const float tilt = plat::randomReal(-15.0, 15.0);
+    const float side = plat::randomInt(0, 1) == 1 ? 1.0f : -1.0f;
+    plat::randomInt(1, 100);
+    const int32_t after = plat::randomInt(1, 1 << 30);
+    plat::seedRandom(seed);
+    g->tipSpeed = 2;
+    advanceTips(*g);
+    EXPECT_EQ(g->segHasLeaf[0], 1);
+    EXPECT_EQ(g->leafTilt[0], tilt);
+    EXPECT_EQ(g->leafSide[0], side);
+    EXPECT_EQ(plat::randomInt(1, 1 << 30), after);  // exactly one more draw: the retirement's
+}
+
 TEST_F(Tips, BranchesStartFromQualifyingSegmentsUpToTheAllowance) {
     makeRingSprout();
     g->tipAllowance = 10;

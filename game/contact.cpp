@@ -15,44 +15,58 @@ constexpr double kPushRange = 15.0;  // outside stage 3, only this close does a 
 // What one touching segment does to flyer i, by stage. Every update goes back to
 // its 32-bit field at once, so later touches in the same pass see the stored value.
 void touch(GameState& g, int32_t i, int32_t j, float dx, float dy, double dist) {
-    const double theta = plat::atan2Deg(dy, dx);
-    const double c = plat::cosDeg(theta);
-    const double s = plat::sinDeg(theta);
     const int32_t stage = g.stage;
+    const bool pushes = stage == 3 ? dist < static_cast<double>(g.segSize[j]) : dist < kPushRange;
+    const bool shoves = stage == 4 || stage == 5;
+    // The direction is needed only to push or shove; most touches do neither.
+    double c = 0.0, s = 0.0;
+    if (pushes || shoves) {
+        const double theta = plat::atan2Deg(dy, dx);
+        c = plat::cosDeg(theta);
+        s = plat::sinDeg(theta);
+    }
     float& vx = g.flyerVX[i];
     float& vy = g.flyerVY[i];
     float& health = g.flyerHealth[i];
     float& size = g.segSize[j];
 
-    if (dist < kPushRange && stage != 3) {
+    if (pushes) {
         const double k = stage == 5 ? 0.15 : 0.1;
         vx = static_cast<float>(static_cast<double>(vx) - c * k);
         vy = static_cast<float>(static_cast<double>(vy) - s * k);
-        health = static_cast<float>(static_cast<double>(health) - 0.3);
-    }
-    if (stage == 3 && dist < static_cast<double>(size)) {
-        vx = static_cast<float>(static_cast<double>(vx) - c * 0.1);
-        vy = static_cast<float>(static_cast<double>(vy) - s * 0.1);
-        health = static_cast<float>(static_cast<double>(health) - 0.6);
+        // Stage 3's stem bites harder, but only where it is thicker than the gap.
+        health = static_cast<float>(static_cast<double>(health) - (stage == 3 ? 0.6 : 0.3));
     }
     if (stage == 2 || stage == 5) health = static_cast<float>(static_cast<double>(health) + 0.01);
     if (stage == 3 || stage == 5) size = static_cast<float>(static_cast<double>(size) - 0.5);
-    if (stage == 4 || stage == 5) {
+    if (shoves) {
         g.segX[j] = static_cast<float>(static_cast<double>(g.segX[j]) + c * 0.4);
         g.segY[j] = static_cast<float>(static_cast<double>(g.segY[j]) + s * 0.4);
     }
 }
-}  // namespace
 
-void contactStep(GameState& g, int32_t i) {
-    const int32_t limit = g.segmentLimit;
-    const float fx = g.flyerX[i];
-    const float fy = g.flyerY[i];
+// Whether any slot of a block can touch, without branches so that the compiler tests
+// several slots at once. Exact, not an estimate: a slot that fails here fails the
+// ordered tests too. The x test alone turns most blocks away, so it goes first.
+constexpr int32_t kBlock = 32;
+bool blockMayTouch(const float* segX, const float* segY, const float* segSize, float fx, float fy) {
+    int32_t nearInX = 0;
+    for (int32_t k = 0; k < kBlock; ++k) nearInX |= static_cast<int32_t>(std::fabs(segX[k] - fx) < kReach);
+    if (nearInX == 0) return false;
+    int32_t any = 0;
+    for (int32_t k = 0; k < kBlock; ++k) {
+        any |= static_cast<int32_t>(std::fabs(segX[k] - fx) < kReach) & static_cast<int32_t>(segSize[k] > kThick) &
+               static_cast<int32_t>(std::fabs(segY[k] - fy) < kReach);
+    }
+    return any != 0;
+}
+
+// The ordered tests for slots first..last, then the touch.
+void testSlots(GameState& g, int32_t i, int32_t first, int32_t last, float fx, float fy) {
     const float* segX = g.segX.data();
     const float* segY = g.segY.data();
     const float* segSize = g.segSize.data();
-    // Cheapest tests first: most slots fail on x alone.
-    for (int32_t j = 0; j <= limit; ++j) {
+    for (int32_t j = first; j <= last; ++j) {
         const float dx = segX[j] - fx;
         if (!(std::fabs(dx) < kReach)) continue;
         if (!(segSize[j] > kThick)) continue;
@@ -62,6 +76,21 @@ void contactStep(GameState& g, int32_t i) {
         if (!(dist < kReach)) continue;
         touch(g, i, j, dx, dy, dist);
     }
+}
+}  // namespace
+
+void contactStep(GameState& g, int32_t i) {
+    const int32_t limit = g.segmentLimit;
+    const float fx = g.flyerX[i];
+    const float fy = g.flyerY[i];
+    // A touch changes only its own slot, so a block that cannot touch stays so; slots
+    // are still handled in increasing order.
+    int32_t j = 0;
+    for (; j + kBlock - 1 <= limit; j += kBlock) {
+        if (blockMayTouch(g.segX.data() + j, g.segY.data() + j, g.segSize.data() + j, fx, fy))
+            testSlots(g, i, j, j + kBlock - 1, fx, fy);
+    }
+    testSlots(g, i, j, limit, fx, fy);
 }
 
 }  // namespace orvane

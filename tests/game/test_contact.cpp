@@ -199,5 +199,20 @@ TEST(ContactRing, TestsEverySlotUpToTheLimitAndNoFurther) {
     EXPECT_NEAR(s.g.flyerHealth[0], 100.0 - 0.6, 1e-4);
 }
 
+TEST(ContactRing, TouchesAnywhereInALongRingAreAllFound) {
+    // Slots at the ends of runs of slots and in a short last run, on a ring whose
+    // length is not a round number; the rest lie far away or are thin.
+    Scene s(1, 100);
+    for (int32_t j = 0; j < 100; ++j) s.segment(j % 2 ? 200.0f : 5.0f, 0.0f, j % 2 ? 6.0f : 1.0f);
+    const int32_t touching[] = {0, 31, 32, 63, 64, 95, 96, 99};
+    for (int32_t j : touching) {
+        s.g.segX[static_cast<size_t>(j)] = 405.0f;
+        s.g.segSize[static_cast<size_t>(j)] = 6.0f;
+    }
+    contactStep(s.g, 0);
+    EXPECT_NEAR(s.g.flyerHealth[0], 100.0 - 0.3 * 8, 1e-4);
+    EXPECT_NEAR(s.g.flyerVX[0], -0.8, 1e-5);
+}
+
 }  // namespace
 }  // namespace orvane::testing

@@ -114,7 +114,7 @@ TEST(DataSet, SolidWhereTheGameAnchorsThem) {
     // The blob, the mote and the sun's core are solid at their pivots; the leaf's stalk ends at its pivot.
     EXPECT_EQ(alphaAt(load("black3.png"), 30, 18), 255);
     EXPECT_EQ(alphaAt(load("square.png"), 13, 12), 255);
-    EXPECT_EQ(alphaAt(load("sun1.png"), 23, 34), 255);
+    EXPECT_EQ(alphaAt(load("sun1.png"), 33, 34), 255);
     EXPECT_GT(alphaAt(load("leaf2.png"), 30, 79), 128);
     // The blob fades toward its rim, so overlapping blobs make a smooth stem.
     const plat::DecodedImage blob = load("black3.png");

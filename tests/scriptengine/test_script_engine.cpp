@@ -5,12 +5,15 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using namespace std::string_literals;
 
 // The engine that native functions under test talk to.
 ScriptEngine* current = nullptr;
@@ -64,6 +67,20 @@ int nativeCapture(lua_State* state) {
     size_t length = 0;
     const char* text = lua_tolstring(state, 1, &length);
     captured.assign(text, length);
+    return 0;
+}
+
+// Makes the interpreter refuse blocks above 1 MB, so a script can run out of memory quickly.
+void* smallBlocks(void*, void* block, size_t, size_t size) {
+    if (size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return size > (1u << 20) ? nullptr : std::realloc(block, size);
+}
+
+int nativeLimitMemory(lua_State* state) {
+    lua_setallocf(state, smallBlocks, nullptr);
     return 0;
 }
 
@@ -257,10 +274,18 @@ TEST_F(ScriptEngineTest, ArgumentsArriveInOrderWithTheirTypes) {
     EXPECT_EQ(number("describe"), 0.0);
 }
 
-TEST_F(ScriptEngineTest, StringArgumentEndsAtZeroByte) {
+TEST_F(ScriptEngineTest, ZeroBytesEndArgumentsButNotScriptText) {
     define("function len(s) return #s end");
-    engine.AddArgString(std::string("ab\0cd", 5));
+    engine.AddArgString("ab\0cd"s);
     EXPECT_EQ(number("len"), 2.0);
+    // The whole text reaches the compiler: the literal keeps its zero byte.
+    define("function zlen() return #'a\0b' end"s);
+    engine.ClearArgs();
+    EXPECT_EQ(number("zlen"), 3.0);
+    // The chunk's name, quoted in messages, ends at the zero byte.
+    EXPECT_EQ(engine.LoadScript("x\0 = = 1"s), 0);
+    EXPECT_EQ(engine.ErrorCode(), 3);
+    EXPECT_EQ(engine.ErrorText().rfind("[string \"x\"]:1:", 0), 0u) << engine.ErrorText();
 }
 
 TEST_F(ScriptEngineTest, ManyArgumentsAllArrive) {
@@ -379,6 +404,16 @@ TEST_F(ScriptEngineTest, ErrorValuesBecomeText) {
         EXPECT_EQ(engine.ErrorText(), c.expected);
         EXPECT_EQ(engine.ErrorCode(), 1);
     }
+}
+
+TEST_F(ScriptEngineTest, ExhaustedMemoryGivesCode4AndTheEngineGoesOn) {
+    engine.RegisterFunction(nativeLimitMemory, "limitMemory");
+    define("function big() return #string.rep('x', 4 * 1024 * 1024) end function small() return 5 end");
+    ASSERT_EQ(engine.CallFunction("limitMemory", 0), 1);
+    EXPECT_EQ(engine.CallFunction("big", 1), 0);
+    EXPECT_EQ(engine.ErrorCode(), 4);
+    EXPECT_EQ(engine.ErrorText(), "not enough memory");
+    EXPECT_EQ(number("small"), 5.0);
 }
 
 TEST_F(ScriptEngineTest, NegativeResultCountIsRefused) {

@@ -43,6 +43,7 @@ State& st() {
     static State s = [] {
         State init;
         init.presented.reserve(1 << 17);
+        init.plays.reserve(1 << 16);  // music restarts in long runs must not allocate in a frame
         return init;
     }();
     return s;

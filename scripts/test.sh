@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 900
+# The soak runs a tenth of its length here; CI runs it whole under the sanitizers.
+ORVANE_SOAK_FRAMES=${ORVANE_SOAK_FRAMES:-100000} ctest --output-on-failure -j"$(nproc)" --timeout 900

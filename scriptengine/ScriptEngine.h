@@ -3,8 +3,8 @@
 
 #include <lua.hpp>
 
-#include <vector>
 #include <string>
+#include <vector>
 
 // One queued argument of a script call. Only the field of its kind is set.
 struct ScriptArg {

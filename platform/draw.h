@@ -61,6 +61,8 @@ void drawImageRect(const Image* image, float x, float y, float w, float h);
 // The draws since the last clearBackBuffer(), in order.
 const std::vector<DrawCommand>& drawList();
 void clearDrawList();
+// Exchanges the draw list with another buffer (capacity included), without copying.
+void swapDrawList(std::vector<DrawCommand>& other);
 
 // Quad corners of a point draw, in screen pixels: the picture is scaled along
 // its own axes, then rotated, about its pivot. Order: top-left, top-right,

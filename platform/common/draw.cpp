@@ -7,15 +7,14 @@ namespace plat {
 namespace {
 
 DrawState current;
-std::vector<DrawCommand>& list() {
-    static std::vector<DrawCommand> commands = [] {
-        std::vector<DrawCommand> v;
-        // Room for the heaviest frame, so drawing never allocates in the frame loop.
-        v.reserve(1 << 17);
-        return v;
-    }();
-    return commands;
+
+// Room for the heaviest frame, so drawing never allocates in the frame loop.
+std::vector<DrawCommand> makeList() {
+    std::vector<DrawCommand> v;
+    v.reserve(1 << 17);
+    return v;
 }
+std::vector<DrawCommand> commands = makeList();
 
 }  // namespace
 
@@ -44,17 +43,18 @@ void setBlendMode(BlendMode mode) { current.blend = mode; }
 const DrawState& drawState() { return current; }
 void resetDrawState() { current = DrawState{}; }
 
+// Commands are written in place: building one on the stack and copying it in stalls
+// on store forwarding, and the vine alone draws 15,000 a frame.
 void drawImage(const Image* image, float x, float y) {
-    DrawCommand c;
+    DrawCommand& c = commands.emplace_back();
     c.image = image;
     c.x = x;
     c.y = y;
     c.state = current;
-    list().push_back(c);
 }
 
 void drawImageRect(const Image* image, float x, float y, float w, float h) {
-    DrawCommand c;
+    DrawCommand& c = commands.emplace_back();
     c.image = image;
     c.x = x;
     c.y = y;
@@ -62,11 +62,11 @@ void drawImageRect(const Image* image, float x, float y, float w, float h) {
     c.h = h;
     c.stretched = true;
     c.state = current;
-    list().push_back(c);
 }
 
-const std::vector<DrawCommand>& drawList() { return list(); }
-void clearDrawList() { list().clear(); }
+const std::vector<DrawCommand>& drawList() { return commands; }
+void clearDrawList() { commands.clear(); }
+void swapDrawList(std::vector<DrawCommand>& other) { commands.swap(other); }
 
 Quad quadCorners(const DrawCommand& c) {
     Quad q{};

@@ -133,8 +133,9 @@ void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, in
 }
 void hidePointer() { st().pointerHidden = true; }
 void present() {
-    std::vector<DrawCommand>& out = st().presented;
-    out.assign(drawList().begin(), drawList().end());
+    // The frame's draws become the presented ones; the old buffer is cleared for the next frame.
+    swapDrawList(st().presented);
+    clearDrawList();
     ++st().presents;
 }
 void clearBackBuffer() { clearDrawList(); }

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(g++ cmake make pkg-config
+PACKAGES=(g++ cmake make pkg-config clang libclang-rt-14-dev
           libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev liblua5.1-0-dev
           libgl-dev libgl1-mesa-dri
           libgtest-dev libbenchmark-dev

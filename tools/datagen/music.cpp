@@ -81,7 +81,7 @@ void pluck(std::vector<float>& out, double start, double stop, double midi, doub
     std::vector<double> line(n);
     // A pick of noise, darkened for softer notes and combed for a plucking point a fifth along the string.
     double lp = 0;
-    const double bright = 0.25 + 0.5 * velocity;
+    const double bright = 0.15 + 0.35 * velocity;
     std::vector<double> burst(n);
     for (int i = 0; i < n; ++i) {
         lp += bright * (rng.range(-1, 1) - lp);

@@ -33,10 +33,11 @@ std::vector<Vec> ray(Vec c, double deg, double r0, double r1, double w) {
     return {base + n * w, c + dir * r1, base - n * w};
 }
 
-// Stem blob: a soft oval centred on its pivot (30, 18); drawn stretched across the stem.
+// Stem blob: a soft-edged oval centred on its pivot (30, 18), drawn stretched across the stem.
+// At full size it is about 46 px across, so the leaves, set segSize (20) px out, sprout at its edge.
 void blob(const std::string& dir) {
     Canvas c(60, 36, ink);
-    c.paint([](Vec p) { return smoothstep(1.0, 0.45, length({(p.x - 30) / 30, (p.y - 18) / 18})); }, ink);
+    c.paint([](Vec p) { return smoothstep(1.0, 0.8, length({(p.x - 30) / 23, (p.y - 18) / 16})); }, ink);
     save(c, dir, "black3.png");
 }
 
@@ -151,7 +152,7 @@ void title(const std::string& dir) {
 void leaf(const std::string& dir) {
     Canvas c(84, 86, ink);
     const Vec a{32, 70}, ctrl{37, 30}, tip{78, 5};
-    auto width = [](double t) { return 17 * std::pow(std::sin(pi * t), 0.75) * (1 - 0.3 * t); };
+    auto width = [](double t) { return 21 * std::pow(std::sin(pi * t), 0.7) * (1 - 0.3 * t); };
     paintStroke(c, bezierStroke({30, 80.5}, {30.5, 75}, {32.5, 68}, 8, [](double t) { return 2.4 - 0.6 * t; }), ink);
     paintStroke(c, bezierStroke(a, ctrl, tip, 64, width), ink);
     // Veins let the backdrop through faintly, so the leaf reads as a leaf and not a blot.

@@ -116,10 +116,14 @@ TEST(DataSet, SolidWhereTheGameAnchorsThem) {
     EXPECT_EQ(alphaAt(load("square.png"), 13, 12), 255);
     EXPECT_EQ(alphaAt(load("sun1.png"), 33, 34), 255);
     EXPECT_GT(alphaAt(load("leaf2.png"), 30, 79), 128);
-    // The blob fades toward its rim, so overlapping blobs make a smooth stem.
+    // Across the stem the blob fades from solid to clear through a soft rim, never rising again.
     const plat::DecodedImage blob = load("black3.png");
-    EXPECT_GT(alphaAt(blob, 3, 18), 0);
-    EXPECT_LT(alphaAt(blob, 3, 18), 200);
+    int partial = 0;
+    for (int x = 30; x > 0; --x) {
+        EXPECT_LE(alphaAt(blob, x - 1, 18), alphaAt(blob, x, 18)) << x;
+        partial += alphaAt(blob, x, 18) > 0 && alphaAt(blob, x, 18) < 255;
+    }
+    EXPECT_GE(partial, 2);
     // The outer rings are rings: clear in the middle, around the core.
     for (const char* f : {"sun2.png", "sun3.png", "sun4.png", "sun5.png"}) {
         const plat::DecodedImage im = load(f);
@@ -199,8 +203,10 @@ TEST(DataSet, GeneratorMakesTheSameBytesEveryRun) {
     // The generator sits in the build's tools folder, two levels above the data it wrote.
     const fs::path generator = fs::path(dataDir) / ".." / ".." / "tools" / "orvane_datagen";
     ASSERT_TRUE(fs::exists(generator)) << generator;
-    const fs::path twin = fs::path(::testing::TempDir()) / "orvane_data_twin";
-    fs::remove_all(twin);
+    // A folder of its own: other builds on the machine may run this test at the same time.
+    std::string pattern = (fs::path(::testing::TempDir()) / "orvane_data_twin_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path twin = pattern;
     const std::string cmd = "\"" + generator.string() + "\" \"" + twin.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     size_t compared = 0;

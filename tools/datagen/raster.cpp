@@ -208,7 +208,8 @@ void writePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
     } else {
         png_set_error_fn(png, nullptr, nullptr, pngWarn);
         png_init_io(png, f);
-        png_set_compression_level(png, 9);
+        // Level 9 costs ten times the time for a tenth less size on the noisy backdrop.
+        png_set_compression_level(png, 6);
         png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);

@@ -302,7 +302,7 @@ std::vector<float> mix() {
     const double fadeStart = 137.5;
     for (int64_t s = 0; s < totalFrames; ++s) {
         const double t = static_cast<double>(s) / sampleRate;
-        const double gs = g[s] * 0.55, vs = v[s] * 0.16;
+        const double gs = g[s] * 0.55, vs = v[s] * 0.12;  // the violin leads, a little above the guitar
         double l = gs * 0.62 + vs * 0.45, r = gs * 0.48 + vs * 0.60;
         const double send = gs * 0.5 + vs * 0.7;
         l += roomL(send) * 0.55;

@@ -1,0 +1,367 @@
+// Batched sprite renderer on OpenGL 3.3: pictures packed into atlas pages, one streaming buffer a frame.
+#include <SDL.h>
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/atlas.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace plat::sdl {
+namespace {
+
+// The GL entry points we use, fetched from the context at start-up.
+#define ORVANE_GL_FUNCTIONS(X)                                                                           \
+    X(PFNGLCLEARPROC, Clear) X(PFNGLCLEARCOLORPROC, ClearColor) X(PFNGLVIEWPORTPROC, Viewport)           \
+    X(PFNGLENABLEPROC, Enable) X(PFNGLDISABLEPROC, Disable) X(PFNGLBLENDFUNCPROC, BlendFunc)             \
+    X(PFNGLGENTEXTURESPROC, GenTextures) X(PFNGLBINDTEXTUREPROC, BindTexture)                           \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri) X(PFNGLTEXIMAGE2DPROC, TexImage2D)                         \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D) X(PFNGLPIXELSTOREIPROC, PixelStorei)                       \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv) X(PFNGLGENBUFFERSPROC, GenBuffers)                             \
+    X(PFNGLBINDBUFFERPROC, BindBuffer) X(PFNGLBUFFERDATAPROC, BufferData)                               \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData) X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)               \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)   \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) X(PFNGLCREATESHADERPROC, CreateShader) \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource) X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv) X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                 \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram) X(PFNGLATTACHSHADERPROC, AttachShader)                     \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation) X(PFNGLLINKPROGRAMPROC, LinkProgram)             \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
+    X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)               \
+    X(PFNGLUNIFORM1IPROC, Uniform1i) X(PFNGLUNIFORM2FPROC, Uniform2f)                                   \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+
+struct Gl {
+#define ORVANE_GL_MEMBER(type, name) type name = nullptr;
+    ORVANE_GL_FUNCTIONS(ORVANE_GL_MEMBER)
+#undef ORVANE_GL_MEMBER
+};
+Gl gl;
+
+void loadGl() {
+#define ORVANE_GL_LOAD(type, name)                                                                   \
+    gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                             \
+    if (gl.name == nullptr) throw std::runtime_error("the OpenGL driver lacks gl" #name);
+    ORVANE_GL_FUNCTIONS(ORVANE_GL_LOAD)
+#undef ORVANE_GL_LOAD
+}
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColour;
+void main() {
+    vUV = aUV;
+    vColour = aColour;
+    gl_Position = vec4(aPos.x * 2.0 / uScreen.x - 1.0, 1.0 - aPos.y * 2.0 / uScreen.y, 0.0, 1.0);
+}
+)";
+
+// The colour tints the picture; the alpha is the picture's times the current one.
+// Mask mode draws opaque wherever the picture is at least half covered.
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColour;
+uniform sampler2D uTex;
+uniform int uMask;
+out vec4 oColour;
+void main() {
+    vec4 t = texture(uTex, vUV);
+    vec4 c = t * vColour;
+    if (uMask == 1) {
+        if (t.a < 0.5) discard;
+        c.a = 1.0;
+    }
+    oColour = c;
+}
+)";
+
+struct Vertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+};
+
+constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
+constexpr int32_t kPageSize = 2048;
+constexpr int32_t kPadding = 2;
+constexpr int32_t kOwnTextureSide = 1024;  // bigger pictures get a texture of their own
+constexpr int32_t kMaxBatches = 1 << 14;
+
+struct TextureEntry {
+    GLuint texture = 0;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+struct Page {
+    GLuint texture = 0;
+    AtlasPacker packer{kPageSize, kPadding};
+};
+
+struct Batch {
+    GLuint texture;
+    bool mask;
+    int32_t firstQuad;
+    int32_t quads;
+};
+
+struct Renderer {
+    bool ready = false;
+    float width = 0, height = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLint uScreen = -1, uMask = -1, uTex = -1;
+    int32_t pageSize = kPageSize;
+    std::vector<Image*> registered;
+    size_t placedUpTo = 0;  // registered pictures already given their place
+    std::vector<TextureEntry> entries;
+    std::vector<Page> pages;
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    FrameStats stats;
+    FrameStats building;
+};
+Renderer rd;
+
+GLuint compile(GLenum type, const char* source) {
+    const GLuint s = gl.CreateShader(type);
+    gl.ShaderSource(s, 1, &source, nullptr);
+    gl.CompileShader(s);
+    GLint ok = 0;
+    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("cannot compile the sprite shader: ") + log);
+    }
+    return s;
+}
+
+GLuint newTexture(int32_t w, int32_t h, const uint8_t* pixels) {
+    GLuint t = 0;
+    gl.GenTextures(1, &t);
+    gl.BindTexture(GL_TEXTURE_2D, t);
+    // Drawn smaller: interpolated; drawn larger: hard pixel edges. No mipmaps.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return t;
+}
+
+bool drawable(const Image& img) {
+    return img.width > 0 && img.height > 0 &&
+           img.rgba.size() >= static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
+}
+
+// Gives a picture its place: a slot in an atlas page, or a texture of its own.
+void place(Image& img) {
+    if (img.backendSlot >= 0 || !drawable(img)) return;
+    TextureEntry e;
+    if (img.width > kOwnTextureSide || img.height > kOwnTextureSide || img.width + 2 * kPadding > rd.pageSize ||
+        img.height + 2 * kPadding > rd.pageSize) {
+        GLint maxSide = 0;
+        gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+        if (img.width > maxSide || img.height > maxSide)
+            throw std::runtime_error("picture " + img.path + " is larger than the graphics card's textures (" +
+                                     std::to_string(maxSide) + " pixels a side)");
+        e.texture = newTexture(img.width, img.height, img.rgba.data());
+    } else {
+        int32_t x = 0, y = 0;
+        Page* page = nullptr;
+        for (Page& p : rd.pages)
+            if (p.packer.place(img.width, img.height, x, y)) {
+                page = &p;
+                break;
+            }
+        if (page == nullptr) {
+            Page p;
+            p.packer = AtlasPacker(rd.pageSize, kPadding);
+            const std::vector<uint8_t> blank(static_cast<size_t>(rd.pageSize) * rd.pageSize * 4, 0);
+            p.texture = newTexture(rd.pageSize, rd.pageSize, blank.data());
+            rd.pages.push_back(p);
+            page = &rd.pages.back();
+            page->packer.place(img.width, img.height, x, y);
+        }
+        std::vector<uint8_t> block;
+        paddedBlock(img.rgba.data(), img.width, img.height, kPadding, block);
+        gl.BindTexture(GL_TEXTURE_2D, page->texture);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, x - kPadding, y - kPadding, img.width + 2 * kPadding,
+                         img.height + 2 * kPadding, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+        const float s = static_cast<float>(rd.pageSize);
+        e = {page->texture, x / s, y / s, (x + img.width) / s, (y + img.height) / s};
+    }
+    img.backendSlot = static_cast<int32_t>(rd.entries.size());
+    rd.entries.push_back(e);
+}
+
+// Every picture loaded so far, tallest first so the shelves fill well.
+void placeRegistered() {
+    if (rd.placedUpTo == rd.registered.size()) return;
+    std::vector<Image*> pending;
+    for (size_t i = rd.placedUpTo; i < rd.registered.size(); ++i) pending.push_back(rd.registered[i]);
+    rd.placedUpTo = rd.registered.size();
+    std::stable_sort(pending.begin(), pending.end(), [](const Image* a, const Image* b) {
+        return a->height > b->height;
+    });
+    for (Image* img : pending) place(*img);
+}
+
+uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255)); }
+
+void flush() {
+    const int32_t quads = static_cast<int32_t>(rd.vertices.size() / 4);
+    if (quads == 0) return;
+    // Orphan the buffer so the driver need not wait for last frame's draws.
+    gl.BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(rd.vertices.size() * sizeof(Vertex)),
+                     rd.vertices.data());
+    GLuint boundTexture = 0;
+    int mask = -1;
+    for (const Batch& b : rd.batches) {
+        if (b.texture != boundTexture) {
+            gl.BindTexture(GL_TEXTURE_2D, b.texture);
+            boundTexture = b.texture;
+        }
+        if (static_cast<int>(b.mask) != mask) {
+            mask = b.mask;
+            if (b.mask) gl.Disable(GL_BLEND);
+            else gl.Enable(GL_BLEND);
+            gl.Uniform1i(rd.uMask, mask);
+        }
+        gl.DrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(GLuint)));
+        ++rd.building.drawCalls;
+    }
+    rd.building.quads += quads;
+    rd.vertices.clear();
+    rd.batches.clear();
+}
+
+}  // namespace
+
+void registerImage(Image* image) { rd.registered.push_back(image); }
+
+void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight) {
+    loadGl();
+    // A new context has none of the old textures.
+    for (Image* img : rd.registered) img->backendSlot = -1;
+    rd.placedUpTo = 0;
+    rd.entries.clear();
+    rd.pages.clear();
+    rd.width = static_cast<float>(width);
+    rd.height = static_cast<float>(height);
+
+    GLint maxSide = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    rd.pageSize = std::min<int32_t>(kPageSize, maxSide);
+
+    rd.program = gl.CreateProgram();
+    gl.AttachShader(rd.program, compile(GL_VERTEX_SHADER, kVertexShader));
+    gl.AttachShader(rd.program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+    gl.LinkProgram(rd.program);
+    GLint ok = 0;
+    gl.GetProgramiv(rd.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(rd.program, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("cannot link the sprite shader: ") + log);
+    }
+    gl.UseProgram(rd.program);
+    rd.uScreen = gl.GetUniformLocation(rd.program, "uScreen");
+    rd.uMask = gl.GetUniformLocation(rd.program, "uMask");
+    rd.uTex = gl.GetUniformLocation(rd.program, "uTex");
+    gl.Uniform2f(rd.uScreen, rd.width, rd.height);
+    gl.Uniform1i(rd.uTex, 0);
+    gl.Uniform1i(rd.uMask, 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+
+    gl.GenVertexArrays(1, &rd.vao);
+    gl.BindVertexArray(rd.vao);
+    gl.GenBuffers(1, &rd.vbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    gl.EnableVertexAttribArray(0);
+    gl.EnableVertexAttribArray(1);
+    gl.EnableVertexAttribArray(2);
+
+    // Indexed quads: two triangles over corners 0-1-2 and 0-2-3 of each.
+    std::vector<GLuint> indices(static_cast<size_t>(kMaxQuads) * 6);
+    for (GLuint q = 0; q < static_cast<GLuint>(kMaxQuads); ++q) {
+        const GLuint b = q * 4;
+        const GLuint quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::copy(quad, quad + 6, indices.begin() + q * 6);
+    }
+    gl.GenBuffers(1, &rd.ibo);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                  GL_STATIC_DRAW);
+
+    gl.Viewport(0, 0, drawableWidth, drawableHeight);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+
+    rd.vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
+    rd.batches.reserve(kMaxBatches);
+    rd.ready = true;
+}
+
+void rendererDraw(const std::vector<DrawCommand>& commands) {
+    if (!rd.ready) return;
+    placeRegistered();  // nothing to do once every loaded picture has its place
+    rd.building = FrameStats{};
+    for (const DrawCommand& c : commands) {
+        if (c.image == nullptr) continue;
+        // The texture slot is the backend's own field of the picture.
+        Image& img = const_cast<Image&>(*c.image);
+        place(img);
+        if (img.backendSlot < 0) continue;
+        const Quad q = quadCorners(c);
+        const float minX = std::min({q.x[0], q.x[1], q.x[2], q.x[3]});
+        const float maxX = std::max({q.x[0], q.x[1], q.x[2], q.x[3]});
+        const float minY = std::min({q.y[0], q.y[1], q.y[2], q.y[3]});
+        const float maxY = std::max({q.y[0], q.y[1], q.y[2], q.y[3]});
+        // Wholly off the display, or not a number at all: nothing to send.
+        if (!(maxX > 0.0f && minX < rd.width && maxY > 0.0f && minY < rd.height)) continue;
+
+        if (rd.vertices.size() / 4 >= static_cast<size_t>(kMaxQuads) || rd.batches.size() >= kMaxBatches) flush();
+        const TextureEntry& e = rd.entries[static_cast<size_t>(img.backendSlot)];
+        const bool mask = c.state.blend == BlendMode::mask;
+        const int32_t quadIndex = static_cast<int32_t>(rd.vertices.size() / 4);
+        if (rd.batches.empty() || rd.batches.back().texture != e.texture || rd.batches.back().mask != mask)
+            rd.batches.push_back({e.texture, mask, quadIndex, 0});
+        ++rd.batches.back().quads;
+
+        const float a = std::isnan(c.state.alpha) ? 0.0f : std::clamp(c.state.alpha, 0.0f, 1.0f);
+        const uint8_t r = channel(c.state.r), g = channel(c.state.g), b = channel(c.state.b);
+        const uint8_t a8 = static_cast<uint8_t>(std::lround(a * 255.0f));
+        const float us[4] = {e.u0, e.u1, e.u1, e.u0};
+        const float vs[4] = {e.v0, e.v0, e.v1, e.v1};
+        for (int i = 0; i < 4; ++i) rd.vertices.push_back({q.x[i], q.y[i], us[i], vs[i], r, g, b, a8});
+    }
+    flush();
+    rd.stats = rd.building;
+    rd.stats.atlasPages = static_cast<int32_t>(rd.pages.size());
+}
+
+void rendererClear() {
+    if (!rd.ready) return;
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+FrameStats lastFrameStats() { return rd.stats; }
+
+}  // namespace plat::sdl

@@ -1,0 +1,45 @@
+// What the pieces of the SDL backend share with each other; the game never sees this.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/draw.h"
+
+struct SDL_Window;
+
+namespace plat::sdl {
+
+// Keeps standard error quiet while it lives: the system libraries that SDL loads
+// write their own complaints there, and the game's one error line must stand alone.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+// Input: take in the window's pending events; forget held keys and buttons and
+// put the pointer at (x, y) after a display opens.
+void pumpEvents();
+void resetInput(int32_t pointerX, int32_t pointerY);
+
+// Renderer (OpenGL): set up on the current context of a newly opened display.
+void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight);
+void rendererDraw(const std::vector<DrawCommand>& commands);
+void rendererClear();
+// Every loaded picture, so that the atlas can take them all at the first draw.
+void registerImage(Image* image);
+
+// Figures of the last drawn frame, for benchmarks.
+struct FrameStats {
+    int32_t drawCalls = 0;
+    int32_t quads = 0;
+    int32_t atlasPages = 0;
+};
+FrameStats lastFrameStats();
+
+}  // namespace plat::sdl

@@ -1,0 +1,223 @@
+// Display of the real platform: SDL window or full screen with an OpenGL context, paced presents.
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/draw.h"
+#include "platform/frame_pacer.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/video.h"
+
+namespace plat {
+namespace {
+
+struct Video {
+    std::string title;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int32_t width = 0, height = 0;
+    bool vsync = false;
+    int32_t quickSwaps = 0;  // presents that returned too fast for a vertical blank
+    int64_t lastSwapNs = 0;
+    FramePacer pacer{60.0};
+};
+Video v;
+
+int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string sdlError() { return SDL_GetError(); }
+
+int32_t storageBits(Uint32 format) {
+    // Storage size, so 8 bits a channel counts as 32 whether or not a byte is unused.
+    return SDL_BYTESPERPIXEL(format) * 8;
+}
+
+void closeDisplay() {
+    if (v.context != nullptr) SDL_GL_DeleteContext(v.context);
+    if (v.window != nullptr) SDL_DestroyWindow(v.window);
+    v.context = nullptr;
+    v.window = nullptr;
+}
+
+void quitAtExit() {
+    // Gives the desktop its own mode back after a full-screen run.
+    closeDisplay();
+    SDL_Quit();
+}
+
+// The full-screen mode for width x height: tried at the asked depth and rate, the
+// asked depth at the default rate, then 32-bit at the default rate (twice, as asked).
+bool findFullscreenMode(int32_t width, int32_t height, int32_t depth, int32_t hertz, SDL_DisplayMode& out) {
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    const struct { int32_t depth, hertz; } tries[] = {{depth, hertz}, {depth, 0}, {32, 0}, {32, 0}};
+    const int n = SDL_GetNumDisplayModes(0);
+    for (const auto& t : tries) {
+        bool found = false;
+        for (int i = 0; i < n; ++i) {
+            SDL_DisplayMode m{};
+            if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+            if (m.w != width || m.h != height || storageBits(m.format) != t.depth) continue;
+            if (t.hertz != 0 && m.refresh_rate != t.hertz) continue;
+            // The default rate: the desktop's own if this size offers it, else the first listed.
+            if (!found || (t.hertz == 0 && m.refresh_rate == desktop.refresh_rate)) {
+                out = m;
+                found = true;
+            }
+        }
+        if (found) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace sdl {
+
+QuietStderr::QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+}
+
+QuietStderr::~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+}
+
+}  // namespace sdl
+
+void selectDisplayDriver() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+    // Our own fault handlers stay in charge of signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    int status = 0;
+    {
+        sdl::QuietStderr quiet;
+        status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (status != 0) throw std::runtime_error("cannot reach a display server (is DISPLAY set?): " + sdlError());
+    // SDL falls back to drivers that show nothing; a game needs a real screen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot reach a display server (is DISPLAY set?)");
+    }
+    std::atexit(quitAtExit);
+}
+
+void setWindowTitle(const char* title) {
+    v.title = title;
+    if (v.window != nullptr) SDL_SetWindowTitle(v.window, title);
+}
+
+std::vector<DisplayMode> listDisplayModes() {
+    std::vector<DisplayMode> modes;
+    const int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        const int32_t depth = storageBits(m.format);
+        if (depth < 16) continue;
+        modes.push_back({m.w, m.h, depth, m.refresh_rate});
+    }
+    return modes;
+}
+
+void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t /*flags*/) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) selectDisplayDriver();
+    closeDisplay();
+    if (width <= 0 || height <= 0)
+        throw std::runtime_error("cannot open a display of " + std::to_string(width) + " x " + std::to_string(height));
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    const bool fullscreen = depth != 0;
+    v.window = SDL_CreateWindow(v.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (v.window == nullptr) throw std::runtime_error("cannot open a window: " + sdlError());
+    int32_t refresh = hertz;
+    if (fullscreen) {
+        SDL_DisplayMode mode{};
+        if (!findFullscreenMode(width, height, depth, hertz, mode))
+            throw std::runtime_error("the display offers no " + std::to_string(width) + " x " +
+                                     std::to_string(height) + " mode at 32-bit colour");
+        if (SDL_SetWindowDisplayMode(v.window, &mode) != 0 ||
+            SDL_SetWindowFullscreen(v.window, SDL_WINDOW_FULLSCREEN) != 0)
+            throw std::runtime_error("cannot switch the full screen to " + std::to_string(width) + " x " +
+                                     std::to_string(height) + ": " + sdlError());
+        refresh = mode.refresh_rate;
+    }
+    SDL_ShowWindow(v.window);
+    v.context = SDL_GL_CreateContext(v.window);
+    if (v.context == nullptr) throw std::runtime_error("cannot create an OpenGL 3.3 context: " + sdlError());
+    SDL_GL_MakeCurrent(v.window, v.context);
+    // The vertical blank paces the full screen only when it comes 60 times a second;
+    // otherwise, and in a window, the timer does.
+    v.vsync = fullscreen && refresh >= 59 && refresh <= 61 && SDL_GL_SetSwapInterval(1) == 0;
+    if (!v.vsync) SDL_GL_SetSwapInterval(0);
+    v.quickSwaps = 0;
+    v.width = width;
+    v.height = height;
+    v.pacer = FramePacer(60.0);
+
+    int dw = width, dh = height;
+    SDL_GL_GetDrawableSize(v.window, &dw, &dh);
+    sdl::rendererInit(width, height, dw, dh);
+
+    resetDrawState();
+    clearDrawList();
+    for (int i = 0; i < 2; ++i) {
+        sdl::rendererClear();
+        SDL_GL_SwapWindow(v.window);
+    }
+    sdl::rendererClear();
+    SDL_WarpMouseInWindow(v.window, width / 2, height / 2);
+    sdl::resetInput(width / 2, height / 2);
+    v.lastSwapNs = nowNs();
+}
+
+void hidePointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+void present() {
+    if (v.window == nullptr) return;
+    sdl::rendererDraw(drawList());
+    if (!v.vsync) std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+                      std::chrono::nanoseconds(v.pacer.presentAt(nowNs()))));
+    SDL_GL_SwapWindow(v.window);
+    const int64_t now = nowNs();
+    if (v.vsync) {
+        // A driver may ignore the swap interval; then the timer takes over for good.
+        v.quickSwaps = now - v.lastSwapNs < 8'000'000 ? v.quickSwaps + 1 : 0;
+        if (v.quickSwaps >= 10) {
+            v.vsync = false;
+            SDL_GL_SetSwapInterval(0);
+        }
+    }
+    v.lastSwapNs = now;
+}
+
+void clearBackBuffer() {
+    sdl::rendererClear();
+    clearDrawList();
+}
+
+}  // namespace plat

@@ -306,17 +306,22 @@ void wing(const std::string& dir) {
     save(c, dir, "wing.png");
 }
 
-// Kind 1 wisp: a tapering, fading streak running down-right from 20 px beyond its pivot (-20, -20).
-void wisp(const std::string& dir) {
-    Canvas c(110, 110, paper);
-    const Stroke s = bezierStroke({5, 5}, {62, 18}, {104, 104}, 48, [](double t) { return 0.6 + 5 * std::pow(1 - t, 0.8); });
+// A light streak that thins and fades toward its end, with a slightly darker rim.
+void paintStreamer(Canvas& c, const Stroke& s, double fade, double base) {
     c.paint(
         [&](Vec p) {
             double t = 0;
             const double d = s.distance(p, &t);
-            return coverage(d) * (1 - 0.6 * t);
+            return coverage(d) * (1 - fade * t);
         },
-        [&](Vec p) { return grey(252 - 30 * smoothstep(-2.0, 0.0, s.distance(p))); });
+        [&](Vec p) { return grey(base - 30 * smoothstep(-2.0, 0.0, s.distance(p))); });
+}
+
+// Kind 1 wisp: a tapering, fading streak running down-right from 20 px beyond its pivot (-20, -20).
+void wisp(const std::string& dir) {
+    Canvas c(110, 110, paper);
+    const Stroke s = bezierStroke({5, 5}, {62, 18}, {104, 104}, 48, [](double t) { return 0.6 + 5 * std::pow(1 - t, 0.8); });
+    paintStreamer(c, s, 0.6, 252);
     save(c, dir, "wisp.png");
 }
 
@@ -374,13 +379,7 @@ void tail(const std::string& dir) {
     Stroke spine = s;
     for (double& r : spine.radius) r = 0.9;
     spine.finish();
-    c.paint(
-        [&](Vec p) {
-            double t = 0;
-            const double d = s.distance(p, &t);
-            return coverage(d) * (1 - 0.5 * t);
-        },
-        [&](Vec p) { return grey(250 - 30 * smoothstep(-2.0, 0.0, s.distance(p))); });
+    paintStreamer(c, s, 0.5, 250);
     paintStroke(c, spine, grey(212), 0.8);
     save(c, dir, "tail.png");
 }

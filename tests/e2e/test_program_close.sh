@@ -1,0 +1,18 @@
+# The window's close request ends the program with status 0, whatever else is going on.
+source "$(dirname "$0")/lib.sh"
+require_data
+require_program orvane_800x600
+start_xvfb 1024x768
+
+dir=$(install_program orvane_800x600)
+start_program "$dir" orvane_800x600
+wait_window 15
+# Hold the left button and move about first: the close still gets through.
+xdotool mousemove --window "$WIN" 100 100 mousedown 1
+sleep 0.5
+xdotool mousemove --window "$WIN" 700 500 mouseup 1
+sleep 0.3
+helper close "$WIN"
+wait_exit "$PROG_PID" 10
+[ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after the close request"
+ok "close request ends the program with status 0"

@@ -1,0 +1,51 @@
+# Failures end the program with status 255 and one line on stderr, before any window: a missing or
+# damaged data file, and no display server at all.
+source "$(dirname "$0")/lib.sh"
+require_data
+require_program orvane_800x600
+start_xvfb 1024x768
+
+# expect_failure DIR WORDS...: status 255, nothing on stdout, one line on stderr holding every word.
+expect_failure() {
+    local dir=$1
+    shift
+    wait_exit "$PROG_PID" 20
+    [ "$EXIT_STATUS" = 255 ] || fail "exit status $EXIT_STATUS, expected 255; stderr: $(cat "$dir/stderr")"
+    [ ! -s "$dir/stdout" ] || fail "stdout not empty: $(cat "$dir/stdout")"
+    [ "$(wc -l <"$dir/stderr")" -eq 0 ] && [ -s "$dir/stderr" ] ||
+        fail "stderr is not one line without a line end: $(od -c "$dir/stderr" | head)"
+    local word
+    for word in "$@"; do
+        grep -qF -- "$word" "$dir/stderr" || fail "stderr lacks '$word': $(cat "$dir/stderr")"
+    done
+    xdotool search --name '^Orvane$' >/dev/null 2>&1 && fail "a window opened"
+    ok "$(cat "$dir/stderr")"
+}
+
+for missing in background.png wing.png 5.png Guitar+Violin.ogg; do
+    dir=$(install_program orvane_800x600)
+    rm "$dir/data/$missing"
+    start_program "$dir" orvane_800x600
+    expect_failure "$dir" "$dir/data/$missing"
+done
+
+# A music file cut short, and a picture that is not a picture.
+dir=$(install_program orvane_800x600)
+size=$(stat -c %s "$dir/data/Guitar+Violin.ogg")
+truncate -s $((size / 2)) "$dir/data/Guitar+Violin.ogg"
+start_program "$dir" orvane_800x600
+expect_failure "$dir" "$dir/data/Guitar+Violin.ogg" truncated
+
+dir=$(install_program orvane_800x600)
+echo "not a picture" >"$dir/data/title.png"
+start_program "$dir" orvane_800x600
+expect_failure "$dir" "$dir/data/title.png"
+
+# No display server: a clear line, nothing else.
+dir=$(install_program orvane_800x600)
+(unset DISPLAY WAYLAND_DISPLAY; start_program "$dir" orvane_800x600; wait "$PROG_PID"; echo $? >"$dir/status")
+[ "$(cat "$dir/status")" = 255 ] || fail "without a display: status $(cat "$dir/status")"
+[ ! -s "$dir/stdout" ] || fail "without a display: stdout $(cat "$dir/stdout")"
+[ "$(wc -l <"$dir/stderr")" -eq 0 ] && grep -q "display server" "$dir/stderr" ||
+    fail "without a display: stderr $(od -c "$dir/stderr" | head)"
+ok "without a display: $(cat "$dir/stderr")"

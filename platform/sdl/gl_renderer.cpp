@@ -317,6 +317,9 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
     rd.vertices.reserve(static_cast<size_t>(kMaxQuads) * 4);
     rd.batches.reserve(kMaxBatches);
     rd.ready = true;
+    // Pictures loaded before the display existed get their places now, so that
+    // the frame loop does no packing or uploading of its own.
+    placeRegistered();
 }
 
 void rendererDraw(const std::vector<DrawCommand>& commands) {

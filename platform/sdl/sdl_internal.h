@@ -42,4 +42,7 @@ struct FrameStats {
 };
 FrameStats lastFrameStats();
 
+// Benchmarks turn the 60 a second pacing off to see what a frame costs.
+void setPresentPacing(bool on);
+
 }  // namespace plat::sdl

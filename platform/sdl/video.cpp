@@ -28,6 +28,7 @@ struct Video {
     int32_t quickSwaps = 0;  // presents that returned too fast for a vertical blank
     int64_t lastSwapNs = 0;
     FramePacer pacer{60.0};
+    bool pacing = true;
 };
 Video v;
 
@@ -84,6 +85,11 @@ bool findFullscreenMode(int32_t width, int32_t height, int32_t depth, int32_t he
 }  // namespace
 
 namespace sdl {
+
+void setPresentPacing(bool on) {
+    v.pacing = on;
+    SDL_GL_SetSwapInterval(on && v.vsync ? 1 : 0);
+}
 
 QuietStderr::QuietStderr() : saved_(::dup(STDERR_FILENO)) {
     std::fflush(stderr);
@@ -200,7 +206,7 @@ void hidePointer() { SDL_ShowCursor(SDL_DISABLE); }
 void present() {
     if (v.window == nullptr) return;
     sdl::rendererDraw(drawList());
-    if (!v.vsync) std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+    if (!v.vsync && v.pacing) std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
                       std::chrono::nanoseconds(v.pacer.presentAt(nowNs()))));
     SDL_GL_SwapWindow(v.window);
     const int64_t now = nowNs();

@@ -33,6 +33,7 @@ void BM_TrackHeadAtLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackHeadAtLoad)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3);
 
+// A game of its own: the program's main (beside the flyer benchmarks) checks the display.
 orvane::GameState& game() {
     static orvane::GameState* g = [] {
         auto* s = new orvane::GameState;
@@ -96,5 +97,3 @@ BENCHMARK(BM_WorstFrameUnpaced)->Unit(benchmark::kMillisecond)->Iterations(120)-
 BENCHMARK(BM_WorstFramePaced)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

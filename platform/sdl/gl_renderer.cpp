@@ -184,8 +184,9 @@ void place(Image& img) {
         if (page == nullptr) {
             Page p;
             p.packer = AtlasPacker(rd.pageSize, kPadding);
-            const std::vector<uint8_t> blank(static_cast<size_t>(rd.pageSize) * rd.pageSize * 4, 0);
-            p.texture = newTexture(rd.pageSize, rd.pageSize, blank.data());
+            // Left undefined: only placed pictures are sampled, and their padding keeps
+            // filtering inside what was written.
+            p.texture = newTexture(rd.pageSize, rd.pageSize, nullptr);
             rd.pages.push_back(p);
             page = &rd.pages.back();
             page->packer.place(img.width, img.height, x, y);

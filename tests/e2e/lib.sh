@@ -85,11 +85,12 @@ install_program() {
     echo "$dir"
 }
 
-# start_program DIR NAME: runs it in the background with SDL's disk audio writing DIR/audio.raw;
-# stdout and stderr go to DIR/stdout and DIR/stderr. Sets PROG_PID.
+# start_program DIR NAME: runs it in the background with SDL's disk audio writing DIR/audio.raw
+# (or the audio driver named by AUDIO_DRIVER); stdout and stderr go to DIR/stdout and DIR/stderr.
+# Sets PROG_PID.
 start_program() {
     local dir=$1 name=$2
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$dir/audio.raw" "$dir/$name" >"$dir/stdout" 2>"$dir/stderr" &
+    SDL_AUDIODRIVER=${AUDIO_DRIVER:-disk} SDL_DISKAUDIOFILE="$dir/audio.raw" "$dir/$name" >"$dir/stdout" 2>"$dir/stderr" &
     PROG_PID=$!
     STARTED_PIDS+=("$PROG_PID")
 }

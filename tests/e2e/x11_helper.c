@@ -1,10 +1,17 @@
-/* Test helper: asks a window to close the way a window manager does, and measures audio levels. */
+/* Test helper: asks a window to close the way a window manager does, measures audio levels, and
+   times a program from its start to its first drawn frame. */
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <vorbis/vorbisfile.h>
+#include <fcntl.h>
 
 /* close WINDOW_ID: sends WM_DELETE_WINDOW, as the close box does. */
 static int closeWindow(const char* id) {
@@ -91,7 +98,72 @@ static int compare(const char* ogg, const char* raw, double seconds) {
     return 0;
 }
 
+static double nowMs(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+static int ignoreXError(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+static Window findNamed(Display* d, const char* name) {
+    Window root = DefaultRootWindow(d), parent, *kids = NULL, found = 0;
+    unsigned n = 0;
+    if (!XQueryTree(d, root, &root, &parent, &kids, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        char* wn = NULL;
+        if (XFetchName(d, kids[i], &wn) && wn) {
+            if (strcmp(wn, name) == 0) found = kids[i];
+            XFree(wn);
+        }
+    }
+    if (kids) XFree(kids);
+    return found;
+}
+
+/* startup PROGRAM: starts it and prints the milliseconds until its window is mapped and
+   until a pixel near its top-left corner is no longer black (the first presented frame);
+   then ends it. */
+static int startup(const char* program) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d) { fprintf(stderr, "no display\n"); return 1; }
+    XSetErrorHandler(ignoreXError);
+    double t0 = nowMs();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", 1);
+        dup2(null, 1);
+        execl(program, program, (char*)NULL);
+        _exit(127);
+    }
+    double mapped = -1, lit = -1;
+    while (nowMs() - t0 < 20000 && lit < 0) {
+        Window w = findNamed(d, "Orvane");
+        XWindowAttributes a;
+        if (w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+            if (mapped < 0) mapped = nowMs() - t0;
+            XImage* img = XGetImage(d, w, 10, 10, 1, 1, AllPlanes, ZPixmap);
+            if (img) {
+                if ((XGetPixel(img, 0, 0) & 0xffffff) != 0) lit = nowMs() - t0;
+                XDestroyImage(img);
+            }
+        }
+        usleep(500);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, NULL, 0);
+    XCloseDisplay(d);
+    if (lit < 0) { fprintf(stderr, "no drawn frame\n"); return 1; }
+    printf("mapped %.1f first_frame %.1f\n", mapped, lit);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "startup") == 0) return startup(argv[2]);
     if (argc == 3 && strcmp(argv[1], "close") == 0) return closeWindow(argv[2]);
     if (argc == 5 && strcmp(argv[1], "compare") == 0) return compare(argv[2], argv[3], atof(argv[4]));
     fprintf(stderr, "usage: x11_helper close WINDOW | compare TRACK.ogg OUT.raw SECONDS\n");

@@ -1,0 +1,71 @@
+# The vine: it rises from the bottom centre and runs toward the pointer, wherever the pointer is put.
+source "$(dirname "$0")/lib.sh"
+require_data
+require_program orvane_800x600
+start_xvfb 1024x768
+mkdir -p "$OUT_DIR/e2e-shots"
+
+# largest_dark SHOT OX OY TOP HEIGHT: the biggest connected patch of near-black pixels in rows
+# TOP..TOP+HEIGHT-1 of the window's drawing area, as "x0 y0 x1 y1 cx area" in window pixels.
+largest_dark() {
+    local shot=$1 ox=$2 oy=$3 top=$4 height=$5
+    convert "$shot" -crop "800x${height}+$((ox))+$((oy + top))" +repage -colorspace gray -threshold 25% -negate \
+        -define connected-components:verbose=true -connected-components 8 null: 2>/dev/null |
+        awk -v top="$top" '$NF == "gray(255)" && $4 + 0 > best {
+            split($2, g, /[x+]/); split($3, c, ","); best = $4 + 0
+            line = g[3] " " (g[4] + top) " " (g[3] + g[1] - 1) " " (g[4] + top + g[2] - 1) " " int(c[1]) " " best
+        } END { print line }'
+}
+
+# dark_pixels SHOT X Y W H: how many near-black pixels lie in that screen rectangle.
+dark_pixels() {
+    convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace gray -threshold 25% -negate \
+        -format '%[fx:int(mean * w * h + 0.5)]' info:
+}
+
+# run_toward NAME PX: a game with the pointer at (PX, 140) in the window; checks both shots.
+run_toward() {
+    local name=$1 px=$2 py=140 dir ox oy x0 y0 x1 y1 cx area n
+    dir=$(install_program orvane_800x600)
+    start_program "$dir" orvane_800x600
+    wait_window 15
+    read -r ox oy <<<"$(window_origin "$WIN")"
+    xdotool mousemove $((ox + px)) $((oy + py))
+
+    # Early on, the young stem stands on the bottom centre and leans toward the pointer.
+    sleep 2.5
+    screenshot "$WORK/$name-early.png"
+    cp "$WORK/$name-early.png" "$OUT_DIR/e2e-shots/vine_${name}_early.png"
+    n=$(dark_pixels "$WORK/$name-early.png" $((ox + 340)) $((oy + 560)) 120 40)
+    [ "$n" -ge 150 ] || fail "$name: only $n dark pixels at the bottom centre after 2.5 s"
+    read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-early.png" "$ox" "$oy" 300 300)"
+    [ -n "${area:-}" ] || fail "$name: nothing dark in the lower half after 2.5 s"
+    [ "$area" -ge 800 ] || fail "$name: the largest dark shape in the lower half has only $area pixels"
+    [ "$y1" -ge 595 ] || fail "$name: the stem does not reach the bottom edge (lowest row $y1)"
+    [ "$x0" -le 500 ] && [ "$x1" -ge 300 ] || fail "$name: the stem's foot ($x0..$x1) is not near the centre"
+    [ "$y0" -le 560 ] || fail "$name: the stem has not risen (top row $y0)"
+    if [ "$px" -gt 400 ]; then
+        [ "$cx" -gt 420 ] && [ "$x1" -ge 480 ] || fail "$name: the stem ($x0..$x1, centre $cx) does not lean right"
+    else
+        [ "$cx" -lt 380 ] && [ "$x0" -le 320 ] || fail "$name: the stem ($x0..$x1, centre $cx) does not lean left"
+    fi
+    ok "$name: stem of $area pixels from the bottom centre, x $x0..$x1, rows $y0..$y1"
+
+    # Later the vine has reached the pointer and still runs down to the bottom edge.
+    sleep 5
+    screenshot "$WORK/$name-late.png"
+    cp "$WORK/$name-late.png" "$OUT_DIR/e2e-shots/vine_${name}_late.png"
+    read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-late.png" "$ox" "$oy" 0 600)"
+    [ -n "${area:-}" ] || fail "$name: nothing dark after 7.5 s"
+    [ "$y1" -ge 595 ] || fail "$name: the vine does not reach the bottom edge after 7.5 s (lowest row $y1)"
+    [ $((x0 - 40)) -le "$px" ] && [ $((x1 + 40)) -ge "$px" ] && [ $((y0 - 40)) -le "$py" ] ||
+        fail "$name: the vine ($x0,$y0)..($x1,$y1) has not reached the pointer at ($px, $py)"
+    ok "$name: vine of $area pixels spans ($x0,$y0)..($x1,$y1), pointer at ($px, $py)"
+
+    hold_key q
+    wait_exit "$PROG_PID" 10
+    [ "$EXIT_STATUS" = 0 ] || fail "$name: exit status $EXIT_STATUS after q"
+}
+
+run_toward right 680
+run_toward left 120

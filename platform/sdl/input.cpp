@@ -1,7 +1,5 @@
-// Input of the real platform: SDL events into held keys (by Windows virtual-key code), pointer, button, close.
+// Input of the real platform: held keys by Windows virtual-key code, pointer, left button, close request.
 #include <SDL.h>
-
-#include <cstring>
 
 #include "platform/input.h"
 #include "platform/sdl/sdl_internal.h"
@@ -9,44 +7,42 @@
 namespace plat {
 namespace {
 
+// Pointer and close request as the events leave them. Keys and the button are
+// read from SDL's own record of what is physically held, so a key held since
+// before the display opened counts as held from the first frame on.
 struct InputState {
-    bool keys[256] = {};
-    bool left = false;
     int32_t x = 0, y = 0;
     bool close = false;
 };
 InputState in;
 
-// The game asks for keys by their Windows virtual-key codes.
-int32_t virtualKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-    if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
-    switch (k) {
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL: return 17;
-        case SDLK_LALT:
-        case SDLK_RALT: return 18;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        default: return 0;
-    }
+// Windows virtual-key codes and the SDL keys that give them.
+struct KeyPair {
+    int32_t vk;
+    SDL_Keycode key;
+};
+constexpr KeyPair kNamedKeys[] = {
+    {27, SDLK_ESCAPE}, {32, SDLK_SPACE},   {13, SDLK_RETURN}, {13, SDLK_KP_ENTER}, {8, SDLK_BACKSPACE},
+    {9, SDLK_TAB},     {16, SDLK_LSHIFT},  {16, SDLK_RSHIFT}, {17, SDLK_LCTRL},    {17, SDLK_RCTRL},
+    {18, SDLK_LALT},   {18, SDLK_RALT},    {33, SDLK_PAGEUP}, {34, SDLK_PAGEDOWN}, {35, SDLK_END},
+    {36, SDLK_HOME},   {37, SDLK_LEFT},    {38, SDLK_UP},     {39, SDLK_RIGHT},    {40, SDLK_DOWN},
+    {45, SDLK_INSERT}, {46, SDLK_DELETE},
+};
+
+bool sdlKeyHeld(SDL_Keycode key) {
+    const SDL_Scancode sc = SDL_GetScancodeFromKey(key);
+    if (sc == SDL_SCANCODE_UNKNOWN) return false;
+    return SDL_GetKeyboardState(nullptr)[sc] != 0;
+}
+
+bool virtualKeyHeld(int32_t vk) {
+    // Letters and digits keep their layout's meaning, as virtual-key codes do.
+    if (vk >= 'A' && vk <= 'Z') return sdlKeyHeld(SDLK_a + (vk - 'A'));
+    if (vk >= '0' && vk <= '9') return sdlKeyHeld(SDLK_0 + (vk - '0'));
+    if (vk >= 112 && vk <= 123) return sdlKeyHeld(SDLK_F1 + (vk - 112));
+    for (const KeyPair& k : kNamedKeys)
+        if (k.vk == vk && sdlKeyHeld(k.key)) return true;
+    return false;
 }
 
 }  // namespace
@@ -61,25 +57,13 @@ void pumpEvents() {
             case SDL_QUIT: in.close = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.close = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    // Key releases that happen elsewhere never reach us.
-                    std::memset(in.keys, 0, sizeof in.keys);
-                    in.left = false;
-                }
                 break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const int32_t vk = virtualKey(e.key.keysym.sym);
-                if (vk > 0 && vk < 256) in.keys[vk] = e.type == SDL_KEYDOWN;
-                break;
-            }
             case SDL_MOUSEMOTION:
                 in.x = e.motion.x;
                 in.y = e.motion.y;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) in.left = e.type == SDL_MOUSEBUTTONDOWN;
                 in.x = e.button.x;
                 in.y = e.button.y;
                 break;
@@ -89,9 +73,7 @@ void pumpEvents() {
 }
 
 void resetInput(int32_t pointerX, int32_t pointerY) {
-    pumpEvents();  // what came before the display opened does not count
-    std::memset(in.keys, 0, sizeof in.keys);
-    in.left = false;
+    pumpEvents();  // pointer moves from before the opening do not count
     in.x = pointerX;
     in.y = pointerY;
 }
@@ -106,12 +88,12 @@ void pointerPosition(int32_t& x, int32_t& y) {
 
 bool leftButtonHeld() {
     sdl::pumpEvents();
-    return in.left;
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
 }
 
 bool keyHeld(int32_t vk) {
     sdl::pumpEvents();
-    return vk > 0 && vk < 256 && in.keys[vk];
+    return virtualKeyHeld(vk);
 }
 
 bool closeRequested() {

@@ -196,6 +196,7 @@ void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, in
         SDL_GL_SwapWindow(v.window);
     }
     sdl::rendererClear();
+    SDL_RaiseWindow(v.window);
     SDL_WarpMouseInWindow(v.window, width / 2, height / 2);
     sdl::resetInput(width / 2, height / 2);
     v.lastSwapNs = nowNs();

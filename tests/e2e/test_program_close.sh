@@ -22,3 +22,15 @@ if LC_ALL=C grep -qv $'^[0-9]\+,[0-9]\+,[0-9]\+,[0-9]\+\r$' "$dir/stdout"; then
     fail "stdout holds more than mode lines without an audio device: $(cat "$dir/stdout")"
 fi
 ok "no audio device: silent run, nothing extra said"
+
+# A quit key pressed the moment the window appears, while the start-up may still be
+# finishing, is not lost.
+for key in Escape q; do
+    dir=$(install_program orvane_800x600)
+    start_program "$dir" orvane_800x600
+    wait_window 15
+    hold_key "$key"
+    wait_exit "$PROG_PID" 10
+    [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after an early $key"
+done
+ok "quit keys pressed as the window appears end the program"

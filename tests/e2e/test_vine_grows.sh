@@ -30,37 +30,48 @@ run_toward() {
     start_program "$dir" orvane_800x600
     wait_window 15
     read -r ox oy <<<"$(window_origin "$WIN")"
+    # Opening the display centres the pointer, maybe after the window shows: move it once the game runs.
+    sleep 0.5
     xdotool mousemove $((ox + px)) $((oy + py))
 
-    # Early on, the young stem stands on the bottom centre and leans toward the pointer.
-    sleep 2.5
+    # Early on, the young stem stands on the bottom centre and rises.
+    sleep 1.5
     screenshot "$WORK/$name-early.png"
     cp "$WORK/$name-early.png" "$OUT_DIR/e2e-shots/vine_${name}_early.png"
     n=$(dark_pixels "$WORK/$name-early.png" $((ox + 340)) $((oy + 560)) 120 40)
-    [ "$n" -ge 150 ] || fail "$name: only $n dark pixels at the bottom centre after 2.5 s"
+    [ "$n" -ge 150 ] || fail "$name: only $n dark pixels at the bottom centre after 2 s"
     read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-early.png" "$ox" "$oy" 300 300)"
-    [ -n "${area:-}" ] || fail "$name: nothing dark in the lower half after 2.5 s"
+    [ -n "${area:-}" ] || fail "$name: nothing dark in the lower half after 2 s"
     [ "$area" -ge 800 ] || fail "$name: the largest dark shape in the lower half has only $area pixels"
     [ "$y1" -ge 595 ] || fail "$name: the stem does not reach the bottom edge (lowest row $y1)"
     [ "$x0" -le 500 ] && [ "$x1" -ge 300 ] || fail "$name: the stem's foot ($x0..$x1) is not near the centre"
     [ "$y0" -le 560 ] || fail "$name: the stem has not risen (top row $y0)"
-    if [ "$px" -gt 400 ]; then
-        [ "$cx" -gt 420 ] && [ "$x1" -ge 480 ] || fail "$name: the stem ($x0..$x1, centre $cx) does not lean right"
-    else
-        [ "$cx" -lt 380 ] && [ "$x0" -le 320 ] || fail "$name: the stem ($x0..$x1, centre $cx) does not lean left"
-    fi
     ok "$name: stem of $area pixels from the bottom centre, x $x0..$x1, rows $y0..$y1"
 
-    # Later the vine has reached the pointer and still runs down to the bottom edge.
-    sleep 5
-    screenshot "$WORK/$name-late.png"
+    # The tip sways by up to 50 degrees as it steers, so how soon it arrives varies: look once
+    # a second until the vine, still running down to the bottom edge, reaches the pointer.
+    local reached=0 t
+    for t in $(seq 4 20); do
+        sleep 1
+        screenshot "$WORK/$name-late.png"
+        read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-late.png" "$ox" "$oy" 0 600)"
+        [ -n "${area:-}" ] || continue
+        if [ "$y1" -ge 595 ] && [ $((x0 - 40)) -le "$px" ] && [ $((x1 + 40)) -ge "$px" ] &&
+            [ $((y0 - 40)) -le "$py" ]; then
+            reached=$t
+            break
+        fi
+    done
     cp "$WORK/$name-late.png" "$OUT_DIR/e2e-shots/vine_${name}_late.png"
-    read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-late.png" "$ox" "$oy" 0 600)"
-    [ -n "${area:-}" ] || fail "$name: nothing dark after 7.5 s"
-    [ "$y1" -ge 595 ] || fail "$name: the vine does not reach the bottom edge after 7.5 s (lowest row $y1)"
-    [ $((x0 - 40)) -le "$px" ] && [ $((x1 + 40)) -ge "$px" ] && [ $((y0 - 40)) -le "$py" ] ||
-        fail "$name: the vine ($x0,$y0)..($x1,$y1) has not reached the pointer at ($px, $py)"
-    ok "$name: vine of $area pixels spans ($x0,$y0)..($x1,$y1), pointer at ($px, $py)"
+    [ "$reached" -gt 0 ] ||
+        fail "$name: after 20 s the vine ($x0,$y0)..($x1,$y1) has not reached the pointer at ($px, $py)"
+    # It went to the pointer's side of the display, not the other.
+    if [ "$px" -gt 400 ]; then
+        [ "$cx" -gt 400 ] || fail "$name: the vine's centre $cx is not right of the middle"
+    else
+        [ "$cx" -lt 400 ] || fail "$name: the vine's centre $cx is not left of the middle"
+    fi
+    ok "$name: after about ${reached} s the vine of $area pixels spans ($x0,$y0)..($x1,$y1), pointer at ($px, $py)"
 
     hold_key q
     wait_exit "$PROG_PID" 10

@@ -4,7 +4,9 @@ BUILD_DIR=$(cd "$OUT_DIR/.." && pwd)
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 libs=("$BUILD_DIR/platform/liborvane_platform_sdl.a" "$BUILD_DIR/platform/liborvane_platform_common.a")
 for lib in "${libs[@]}"; do [ -f "$lib" ] || skip "no $lib"; done
-g++ -std=c++20 -O1 -flto=auto -I"$ROOT" "$E2E_DIR/render_check.cpp" "${libs[@]}" \
+flags=(-std=c++20 -O1 -flto=auto)
+grep -q '^ORVANE_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null && flags+=(-fsanitize=address,undefined)
+g++ "${flags[@]}" -I"$ROOT" "$E2E_DIR/render_check.cpp" "${libs[@]}" \
     $(pkg-config --cflags --libs sdl2 libpng vorbisfile ogg) -lpthread -o "$WORK/render_check" ||
     fail "cannot build the render check"
 start_xvfb 640x480

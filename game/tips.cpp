@@ -47,8 +47,12 @@ void branchTips(GameState& g) {
     int32_t extra = g.extraTips;
 
     for (int32_t j = 0; j <= limit; ++j) {
-        // The draw comes first so every slot consumes one number every frame.
-        if (plat::randomInt(1, 900) != 10) continue;
+        // The draw comes first so every slot consumes one number every frame. Misses are
+        // skipped in a loop of their own, which lets the generator stay in registers.
+        while (plat::randomInt(1, 900) != 10) {
+            if (++j > limit) break;
+        }
+        if (j > limit) break;
         if (!(extra < allowance)) continue;
         if (!(segY[j] < highest)) continue;
         if (segDetached[j] != 0) continue;

@@ -1,6 +1,8 @@
 // Ogg Vorbis decoding from memory with libvorbisfile, after a page-level check of the whole stream.
 #include "platform/ogg_decode.h"
 
+#include "platform/file_read.h"
+
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
@@ -104,13 +106,6 @@ void checkPages(const uint8_t* data, size_t size, const std::string& name) {
         if (!eos) fail(name, "file is truncated (stream has no end-of-stream page)");
 }
 
-std::vector<uint8_t> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open sound " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read sound " + path);
-    return bytes;
-}
 
 }  // namespace
 
@@ -153,7 +148,7 @@ OggDecoder::OggDecoder(std::vector<uint8_t> data, const std::string& name) : imp
     d.frames = total;
 }
 
-OggDecoder::OggDecoder(const std::string& path) : OggDecoder(readWholeFile(path), path) {}
+OggDecoder::OggDecoder(const std::string& path) : OggDecoder(readWholeFile(path, "sound"), path) {}
 
 OggDecoder::~OggDecoder() {
     if (impl_->open) ov_clear(&impl_->vf);

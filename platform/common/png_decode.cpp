@@ -1,6 +1,8 @@
 // PNG decoding from memory into 8-bit RGBA with libpng; every failure becomes a runtime_error.
 #include "platform/png_decode.h"
 
+#include "platform/file_read.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -129,10 +131,7 @@ DecodedImage decodePng(const uint8_t* data, size_t size, const std::string& name
 }
 
 DecodedImage decodePngFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open PNG \"" + path + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read PNG \"" + path + "\"");
+    const std::vector<uint8_t> bytes = readWholeFile(path, "PNG");
     return decodePng(bytes.data(), bytes.size(), path);
 }
 

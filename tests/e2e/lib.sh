@@ -146,3 +146,20 @@ mean_brightness() {
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# expect_failure DIR WORDS...: status 255, nothing on stdout, one line on stderr holding every word.
+expect_failure() {
+    local dir=$1
+    shift
+    wait_exit "$PROG_PID" ${FAILURE_LIMIT:-20}
+    [ "$EXIT_STATUS" = 255 ] || fail "exit status $EXIT_STATUS, expected 255; stderr: $(cat "$dir/stderr")"
+    [ ! -s "$dir/stdout" ] || fail "stdout not empty: $(cat "$dir/stdout")"
+    [ "$(wc -l <"$dir/stderr")" -eq 0 ] && [ -s "$dir/stderr" ] ||
+        fail "stderr is not one line without a line end: $(od -c "$dir/stderr" | head)"
+    local word
+    for word in "$@"; do
+        grep -qF -- "$word" "$dir/stderr" || fail "stderr lacks '$word': $(cat "$dir/stderr")"
+    done
+    xdotool search --name '^Orvane$' >/dev/null 2>&1 && fail "a window opened"
+    ok "$(cat "$dir/stderr")"
+}

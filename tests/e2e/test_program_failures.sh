@@ -5,23 +5,6 @@ require_data
 require_program orvane_800x600
 start_xvfb 1024x768
 
-# expect_failure DIR WORDS...: status 255, nothing on stdout, one line on stderr holding every word.
-expect_failure() {
-    local dir=$1
-    shift
-    wait_exit "$PROG_PID" 20
-    [ "$EXIT_STATUS" = 255 ] || fail "exit status $EXIT_STATUS, expected 255; stderr: $(cat "$dir/stderr")"
-    [ ! -s "$dir/stdout" ] || fail "stdout not empty: $(cat "$dir/stdout")"
-    [ "$(wc -l <"$dir/stderr")" -eq 0 ] && [ -s "$dir/stderr" ] ||
-        fail "stderr is not one line without a line end: $(od -c "$dir/stderr" | head)"
-    local word
-    for word in "$@"; do
-        grep -qF -- "$word" "$dir/stderr" || fail "stderr lacks '$word': $(cat "$dir/stderr")"
-    done
-    xdotool search --name '^Orvane$' >/dev/null 2>&1 && fail "a window opened"
-    ok "$(cat "$dir/stderr")"
-}
-
 for missing in background.png wing.png 5.png Guitar+Violin.ogg; do
     dir=$(install_program orvane_800x600)
     rm "$dir/data/$missing"

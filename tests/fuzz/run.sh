@@ -14,9 +14,9 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 clang++ -std=c++20 -O1 "$here/make_seeds.cpp" $(pkg-config --cflags --libs libpng vorbisenc vorbis ogg) -logg -o "$out/make_seeds"
 "$out/make_seeds" "$out/seeds/png" "$out/seeds/ogg"
 
-clang++ "${flags[@]}" $(pkg-config --cflags libpng) "$here/fuzz_png.cpp" "$root/platform/common/png_decode.cpp" \
+clang++ "${flags[@]}" $(pkg-config --cflags libpng) "$here/fuzz_png.cpp" "$root/platform/common/png_decode.cpp" "$root/platform/common/file_read.cpp" \
     $(pkg-config --libs libpng) -o "$out/fuzz_png"
-clang++ "${flags[@]}" $(pkg-config --cflags vorbisfile) "$here/fuzz_ogg.cpp" "$root/platform/common/ogg_decode.cpp" \
+clang++ "${flags[@]}" $(pkg-config --cflags vorbisfile) "$here/fuzz_ogg.cpp" "$root/platform/common/ogg_decode.cpp" "$root/platform/common/file_read.cpp" \
     $(pkg-config --libs vorbisfile ogg) -o "$out/fuzz_ogg"
 
 cd "$out"

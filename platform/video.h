@@ -15,7 +15,7 @@ struct DisplayMode {
 // Brings up the display system. Throws std::runtime_error when none can be reached.
 void selectDisplayDriver();
 void setWindowTitle(const char* title);
-// Display 0's modes in the display's own order, one per mode and refresh rate.
+// Display 0's modes, smallest first, one per mode and refresh rate.
 std::vector<DisplayMode> listDisplayModes();
 // depth 0: a window whose drawing area is width x height; otherwise the full screen.
 // Resets the drawing state and centres the pointer.

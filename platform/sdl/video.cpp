@@ -134,7 +134,10 @@ void setWindowTitle(const char* title) {
 std::vector<DisplayMode> listDisplayModes() {
     std::vector<DisplayMode> modes;
     const int n = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < n; ++i) {
+    // SDL sorts its list largest first. The full-screen program runs in the last
+    // landscape mode of the list, so the list is given smallest first: that program
+    // then gets the display's largest landscape mode, not its smallest.
+    for (int i = n - 1; i >= 0; --i) {
         SDL_DisplayMode m{};
         if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
         const int32_t depth = storageBits(m.format);

@@ -29,12 +29,16 @@ for spec in orvane_800x600:800x600:q orvane_1024x768:1024x768:Escape; do
     read -r ox oy <<<"$(window_origin "$WIN")"
     w=${size%x*}
     h=${size#*x}
+    # Opening the display put the pointer in the middle of the drawing area.
+    pointer=$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+    [ "$pointer" = "$((ox + w / 2)) $((oy + h / 2))" ] ||
+        fail "$prog: pointer at $pointer, expected the middle $((ox + w / 2)) $((oy + h / 2))"
     for region in "0 0" "$((w - 100)) $((h - 100))" "0 $((h - 100))"; do
         read -r rx ry <<<"$region"
         b=$(mean_brightness "$WORK/shot.png" $((ox + rx)) $((oy + ry)) 100 100)
         [ "$b" -gt 20 ] || fail "$prog: region $region of the window is black ($b)"
     done
-    ok "$prog: title, $size, modes, background drawn"
+    ok "$prog: title, $size, modes, pointer centred, background drawn"
 
     hold_key "$key"
     wait_exit "$PROG_PID" 10

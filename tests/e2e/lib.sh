@@ -135,6 +135,14 @@ hold_key() {
     xdotool keyup "$1"
 }
 
+# quit_with_key KEY [SECONDS]: holds the key until the program has ended (however slow its
+# frames are under load), then lets go; EXIT_STATUS as wait_exit sets it.
+quit_with_key() {
+    xdotool keydown "$1"
+    wait_exit "$PROG_PID" "${2:-10}"
+    xdotool keyup "$1"
+}
+
 screenshot() { import -window root "$1"; }
 
 # mean_brightness FILE X Y W H: the region's mean over red, green and blue, 0..255.

@@ -29,8 +29,7 @@ for key in Escape q; do
     dir=$(install_program orvane_800x600)
     start_program "$dir" orvane_800x600
     wait_window 15
-    hold_key "$key"
-    wait_exit "$PROG_PID" 10
+    quit_with_key "$key"
     [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after an early $key"
 done
 ok "quit keys pressed as the window appears end the program"

@@ -19,8 +19,7 @@ for spec in 1280x720:Escape 1024x768:q; do
     b=$(mean_brightness "$WORK/shot.png" 0 0 "$w" "$h")
     [ "$b" -gt 20 ] || fail "the screen is black ($b)"
     ok "full screen $size drawn"
-    hold_key "$key"
-    wait_exit "$PROG_PID" 10
+    quit_with_key "$key"
     [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after $key"
     ok "$key ends the full screen with status 0"
     stop_xvfb

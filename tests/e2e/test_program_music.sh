@@ -9,8 +9,7 @@ dir=$(install_program orvane_800x600)
 start_program "$dir" orvane_800x600
 wait_window 15
 sleep 4
-hold_key q
-wait_exit "$PROG_PID" 10
+quit_with_key q
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 [ -s "$dir/audio.raw" ] || fail "no audio written"
 

@@ -40,8 +40,7 @@ for spec in orvane_800x600:800x600:q orvane_1024x768:1024x768:Escape; do
     done
     ok "$prog: title, $size, modes, pointer centred, background drawn"
 
-    hold_key "$key"
-    wait_exit "$PROG_PID" 10
+    quit_with_key "$key"
     [ "$EXIT_STATUS" = 0 ] || fail "$prog: exit status $EXIT_STATUS after $key"
     [ ! -s "$dir/stderr" ] || fail "$prog: wrote to stderr: $(cat "$dir/stderr")"
     ok "$prog: $key ends it with status 0"

@@ -90,7 +90,9 @@ struct Vertex {
 constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
 constexpr int32_t kPageSize = 2048;
 constexpr int32_t kPadding = 2;
-constexpr int32_t kOwnTextureSide = 1024;  // bigger pictures get a texture of their own
+// Bigger pictures (the backdrop) get a texture of their own, so the rest fit one atlas page
+// and a frame stays a handful of draw calls whatever order its pictures come in.
+constexpr int32_t kOwnTextureSide = 512;
 constexpr int32_t kMaxBatches = 1 << 14;
 
 struct TextureEntry {

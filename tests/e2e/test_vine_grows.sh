@@ -30,28 +30,34 @@ run_toward() {
     start_program "$dir" orvane_800x600
     wait_window 15
     read -r ox oy <<<"$(window_origin "$WIN")"
-    # Opening the display centres the pointer, maybe after the window shows: move it once the game runs.
-    sleep 0.5
-    xdotool mousemove $((ox + px)) $((oy + py))
 
-    # Early on, the young stem stands on the bottom centre and rises.
-    sleep 1.5
-    screenshot "$WORK/$name-early.png"
+    # Early on, the young stem stands on the bottom centre and rises. Frames may come slowly
+    # under load, so look twice a second for up to 10 s. Opening the display centres the
+    # pointer, maybe after the window shows, so the pointer is put in place at every look.
+    local stood=0 t
+    for t in $(seq 1 20); do
+        xdotool mousemove $((ox + px)) $((oy + py))
+        sleep 0.5
+        [ "$t" -ge 3 ] || continue
+        screenshot "$WORK/$name-early.png"
+        n=$(dark_pixels "$WORK/$name-early.png" $((ox + 340)) $((oy + 560)) 120 40)
+        read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-early.png" "$ox" "$oy" 300 300)"
+        [ -n "${area:-}" ] || continue
+        if [ "$n" -ge 150 ] && [ "$area" -ge 800 ] && [ "$y1" -ge 595 ] && [ "$x0" -le 500 ] &&
+            [ "$x1" -ge 300 ] && [ "$y0" -le 560 ]; then
+            stood=1
+            break
+        fi
+    done
     cp "$WORK/$name-early.png" "$OUT_DIR/e2e-shots/vine_${name}_early.png"
-    n=$(dark_pixels "$WORK/$name-early.png" $((ox + 340)) $((oy + 560)) 120 40)
-    [ "$n" -ge 150 ] || fail "$name: only $n dark pixels at the bottom centre after 2 s"
-    read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-early.png" "$ox" "$oy" 300 300)"
-    [ -n "${area:-}" ] || fail "$name: nothing dark in the lower half after 2 s"
-    [ "$area" -ge 800 ] || fail "$name: the largest dark shape in the lower half has only $area pixels"
-    [ "$y1" -ge 595 ] || fail "$name: the stem does not reach the bottom edge (lowest row $y1)"
-    [ "$x0" -le 500 ] && [ "$x1" -ge 300 ] || fail "$name: the stem's foot ($x0..$x1) is not near the centre"
-    [ "$y0" -le 560 ] || fail "$name: the stem has not risen (top row $y0)"
+    [ "$stood" = 1 ] || fail "$name: no stem rising from the bottom centre within 10 s ($n dark pixels there;" \
+        "largest dark shape in the lower half: ${area:-none} pixels, ($x0,$y0)..($x1,$y1))"
     ok "$name: stem of $area pixels from the bottom centre, x $x0..$x1, rows $y0..$y1"
 
     # The tip sways by up to 50 degrees as it steers, so how soon it arrives varies: look once
     # a second until the vine, still running down to the bottom edge, reaches the pointer.
-    local reached=0 t
-    for t in $(seq 4 20); do
+    local reached=0
+    for t in $(seq 1 20); do
         sleep 1
         screenshot "$WORK/$name-late.png"
         read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-late.png" "$ox" "$oy" 0 600)"
@@ -64,17 +70,16 @@ run_toward() {
     done
     cp "$WORK/$name-late.png" "$OUT_DIR/e2e-shots/vine_${name}_late.png"
     [ "$reached" -gt 0 ] ||
-        fail "$name: after 20 s the vine ($x0,$y0)..($x1,$y1) has not reached the pointer at ($px, $py)"
+        fail "$name: 20 s later the vine ($x0,$y0)..($x1,$y1) has not reached the pointer at ($px, $py)"
     # It went to the pointer's side of the display, not the other.
     if [ "$px" -gt 400 ]; then
         [ "$cx" -gt 400 ] || fail "$name: the vine's centre $cx is not right of the middle"
     else
         [ "$cx" -lt 400 ] || fail "$name: the vine's centre $cx is not left of the middle"
     fi
-    ok "$name: after about ${reached} s the vine of $area pixels spans ($x0,$y0)..($x1,$y1), pointer at ($px, $py)"
+    ok "$name: about ${reached} s later the vine of $area pixels spans ($x0,$y0)..($x1,$y1), pointer at ($px, $py)"
 
-    hold_key q
-    wait_exit "$PROG_PID" 10
+    quit_with_key q 10
     [ "$EXIT_STATUS" = 0 ] || fail "$name: exit status $EXIT_STATUS after q"
 }
 

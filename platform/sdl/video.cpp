@@ -111,18 +111,32 @@ void selectDisplayDriver() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
     // Our own fault handlers stay in charge of signals.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    int status = 0;
-    {
-        sdl::QuietStderr quiet;
-        status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // Only drivers that show something are tried: left to itself SDL would fall back
+    // to an off-screen driver and the game would run unseen. A driver named in
+    // SDL_VIDEODRIVER still wins over these hints.
+    std::string reasons;
+    bool up = false;
+    for (const char* driver : {"x11", "wayland", "kmsdrm"}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        int status = 0;
+        {
+            sdl::QuietStderr quiet;
+            status = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (status == 0) {
+            up = true;
+            break;
+        }
+        reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + sdlError();
     }
-    if (status != 0) throw std::runtime_error("cannot reach a display server (is DISPLAY set?): " + sdlError());
-    // SDL falls back to drivers that show nothing; a game needs a real screen.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "offscreen" || driver == "dummy") {
+    const char* current = up ? SDL_GetCurrentVideoDriver() : nullptr;
+    const std::string driver = current != nullptr ? current : "";
+    if (up && (driver == "offscreen" || driver == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot reach a display server (is DISPLAY set?)");
+        up = false;
+        reasons = "only the " + driver + " driver is available";
     }
+    if (!up) throw std::runtime_error("cannot reach a display server (is DISPLAY set?): " + reasons);
     std::atexit(quitAtExit);
 }
 

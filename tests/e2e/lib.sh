@@ -43,20 +43,30 @@ require_program() {
     [ -x "$OUT_DIR/$1" ] || fail "no program $OUT_DIR/$1"
 }
 
-# start_xvfb WIDTHxHEIGHT: a server of our own; Xvfb picks a free display number and tells us.
+# start_xvfb WIDTHxHEIGHT: a server of our own on a display number picked at random, so that
+# tests running side by side never take up a number another has just let go of.
 start_xvfb() {
-    local size=$1 i n
-    : >"$WORK/xvfb.num"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/xvfb.num" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    for i in $(seq 1 200); do
-        n=$(head -1 "$WORK/xvfb.num")
-        if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-            export DISPLAY=":$n"
-            return 0
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.05
+    local size=$1 try i n
+    for try in $(seq 1 30); do
+        n=$((100 + RANDOM % 800))
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        # -noreset: the server would otherwise reset as the last client leaves, refusing
+        # the next program that connects in that moment.
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        for i in $(seq 1 200); do
+            kill -0 "$XVFB_PID" 2>/dev/null || break # lost the number to another server
+            # Ready, and the server holding the number is ours.
+            if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ] &&
+                DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
     done
     fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
 }

@@ -57,7 +57,7 @@ start_xvfb() {
         for i in $(seq 1 200); do
             kill -0 "$XVFB_PID" 2>/dev/null || break # lost the number to another server
             # Ready, and the server holding the number is ours.
-            if [ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ] &&
+            if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock")" = "$XVFB_PID" ] &&
                 DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
                 export DISPLAY=":$n"
                 return 0

@@ -18,7 +18,7 @@ int32_t Mixer::allocateChannel() {
 
 void Mixer::setVolume(int32_t channel, float volume) {
     if (channel < 0 || channel >= allocated_) return;
-    channels_[channel].volume = volume;
+    channels_[channel].volume = volume == volume ? volume : 0.0f;  // not a number: silent
 }
 
 float Mixer::volume(int32_t channel) const {

@@ -102,6 +102,16 @@ TEST(Mixer, ChannelsRunOutAndUnknownChannelsAreIgnored) {
     m.play(s.get(), -1);
     m.setVolume(99, 0.5f);
     EXPECT_EQ(run(m, 1), (std::vector<int16_t>{0, 0}));
+    // Volumes outside 0..1, or not a number, play as the nearest sensible level.
+    const auto loud = makeSound(44100, 1, {1000, 1000, 1000});
+    const float volumes[] = {2.0f, -1.0f, std::nanf("")};
+    const int16_t expected[] = {1000, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        m.setVolume(1, volumes[i]);
+        m.play(loud.get(), 1);
+        EXPECT_EQ(run(m, 1)[0], expected[i]) << volumes[i];
+        m.play(nullptr, 1);
+    }
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void selectDisplayDriver() {
     // SDL_VIDEODRIVER still wins over these hints.
     std::string reasons;
     bool up = false;
-    for (const char* driver : {"x11", "wayland", "kmsdrm"}) {
+    for (const char* driver : {"x11", "wayland"}) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         int status = 0;
         {

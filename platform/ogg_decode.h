@@ -22,7 +22,7 @@ DecodedSound decodeOggFile(const std::string& path);
 
 namespace plat {
 
-// Decodes a stream in pieces, so a caller can take the head at once and the rest later.
+// Decodes a stream a chunk at a time, so a caller can take the head at once and the rest later.
 // Opening checks the whole stream's framing (every page whole, each stream ended)
 // and reads its information; it throws std::runtime_error naming the source on any fault.
 class OggDecoder {

@@ -1,4 +1,4 @@
-// What the pieces of the SDL backend share with each other; the game never sees this.
+// What the files of the SDL backend share with each other; the game never sees this.
 #pragma once
 #include <cstdint>
 #include <vector>

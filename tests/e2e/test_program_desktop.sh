@@ -3,8 +3,8 @@ source "$(dirname "$0")/lib.sh"
 require_data
 require_program orvane_desktop
 
-for spec in 1280x720:Escape 1024x768:q; do
-    IFS=: read -r size key <<<"$spec"
+for setup in 1280x720:Escape 1024x768:q; do
+    IFS=: read -r size key <<<"$setup"
     start_xvfb "$size"
     dir=$(install_program orvane_desktop)
     start_program "$dir" orvane_desktop

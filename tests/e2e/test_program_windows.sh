@@ -3,8 +3,8 @@ source "$(dirname "$0")/lib.sh"
 require_data
 start_xvfb 1280x1024
 
-for spec in orvane_800x600:800x600:q orvane_1024x768:1024x768:Escape; do
-    IFS=: read -r prog size key <<<"$spec"
+for setup in orvane_800x600:800x600:q orvane_1024x768:1024x768:Escape; do
+    IFS=: read -r prog size key <<<"$setup"
     require_program "$prog"
     dir=$(install_program "$prog")
     start_program "$dir" "$prog"

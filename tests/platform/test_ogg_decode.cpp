@@ -70,18 +70,18 @@ TEST(OggDecode, ChannelsStayApartAndInOrder) {
     EXPECT_LT(rms(s.samples, 2, 1, 1000, frames - 1000), 300.0);
 }
 
-TEST(OggDecode, PiecewiseDecodingMatchesWholeDecoding) {
+TEST(OggDecode, ChunkedDecodingMatchesWholeDecoding) {
     const std::vector<uint8_t> bytes = sineOgg(2, 44100, 30000, 300.0);
     const plat::DecodedSound whole = plat::decodeOgg(bytes.data(), bytes.size(), "t.ogg");
     plat::OggDecoder dec(bytes, "t.ogg");
     ASSERT_EQ(dec.frames(), 30000);
-    std::vector<int16_t> pieces(static_cast<size_t>(dec.frames() * 2));
+    std::vector<int16_t> chunks(static_cast<size_t>(dec.frames() * 2));
     int64_t at = 0;
-    for (int64_t step : {1, 4095, 7000, 100000}) at += dec.decode(pieces.data() + at * 2, step);
+    for (int64_t step : {1, 4095, 7000, 100000}) at += dec.decode(chunks.data() + at * 2, step);
     EXPECT_EQ(at, 30000);
     EXPECT_EQ(dec.framesDecoded(), 30000);
-    EXPECT_EQ(dec.decode(pieces.data(), 10), 0);  // nothing left
-    EXPECT_EQ(pieces, whole.samples);
+    EXPECT_EQ(dec.decode(chunks.data(), 10), 0);  // nothing left
+    EXPECT_EQ(chunks, whole.samples);
 }
 
 TEST(OggDecode, BadDataFailsWithTheNameAndReason) {

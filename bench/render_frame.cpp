@@ -1,5 +1,5 @@
-// Cost of the real platform with the real data set: track decoding, and whole game frames drawn
-// through OpenGL, paced and unpaced (run under a display, e.g. Xvfb).
+// Cost of the real platform with the real data set: track decoding and whole game frames through OpenGL.
+// Run under a display (e.g. Xvfb); frames are measured paced and unpaced.
 #include <benchmark/benchmark.h>
 
 #include <string>

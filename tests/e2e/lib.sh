@@ -1,5 +1,5 @@
-# Shared helpers for the end-to-end tests of the real programs: a private Xvfb, runs with disk audio,
-# held keys, window lookups, screenshots. Source it with the output folder as $1.
+# Shared helpers for the end-to-end tests of the real programs: Xvfb, runs, keys, windows, screenshots.
+# Source it with the output folder as $1.
 set -u
 
 OUT_DIR=$(cd "${1:?usage: bash test_x.sh OUT_DIR}" && pwd)

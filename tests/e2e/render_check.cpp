@@ -1,5 +1,6 @@
-// Pixel checks of the OpenGL sprite renderer: placement by pivot, scale then rotation, mirroring,
-// clamped tint and alpha, blending, stretching, mask mode, culling and the number of draw calls.
+// Pixel checks of the OpenGL sprite renderer, run under Xvfb by the render end-to-end test.
+// Covered: pivots, scale then rotation, mirroring, clamped tint and alpha, blending, stretching,
+// mask mode, culling and the number of draw calls.
 #include <SDL.h>
 
 #include <cmath>

@@ -1,5 +1,4 @@
-# The window's close request ends the program with status 0, whatever else is going on; a machine
-# without an audio device runs the game silently and says nothing about it.
+# The close request and early quit keys end the program with status 0; no audio device means a silent run.
 source "$(dirname "$0")/lib.sh"
 require_data
 require_program orvane_800x600

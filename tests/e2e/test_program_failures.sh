@@ -1,5 +1,4 @@
-# Failures end the program with status 255 and one line on stderr, before any window: a missing or
-# damaged data file, and no display server at all.
+# Missing or damaged data files and a missing display server end the program with 255 and one stderr line.
 source "$(dirname "$0")/lib.sh"
 require_data
 require_program orvane_800x600

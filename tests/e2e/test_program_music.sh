@@ -1,5 +1,4 @@
-# The music plays from the start of the run at volume 0.75: SDL's disk audio output is the
-# track's own samples times 0.75.
+# The music plays from the start at volume 0.75: SDL's disk audio output is the track's samples times 0.75.
 source "$(dirname "$0")/lib.sh"
 require_data
 require_program orvane_800x600

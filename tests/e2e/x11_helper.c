@@ -1,5 +1,4 @@
-/* Test helper: asks a window to close the way a window manager does, measures audio levels, and
-   times a program from its start to its first drawn frame. */
+/* Test helper: window close requests, audio level comparison and start-up timing for the e2e tests. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>

@@ -1,12 +1,13 @@
 // Writes small seed inputs for the loader fuzzers: PNGs of several colour types and a short Ogg Vorbis clip.
 #include <png.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "tests/platform/ogg_fixture.h"
 
 namespace {
 
@@ -38,64 +39,12 @@ void writePng(const std::string& path, int w, int h, int colourType, int bitDept
     std::fclose(f);
 }
 
-void writeOgg(const std::string& path, int channels, long rate, double seconds) {
+void writeOgg(const std::string& path, int channels, int rate, double seconds) {
+    const auto bytes = plat::testing::encodeOgg(channels, rate, static_cast<int64_t>(rate * seconds),
+                                                [](int c, int64_t i) { return 0.3f * std::sin(i * 0.05f * (c + 1)); });
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::exit(1);
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.1f) != 0) std::exit(1);
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1);
-    ogg_packet h1, h2, h3;
-    vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-    ogg_stream_packetin(&os, &h1);
-    ogg_stream_packetin(&os, &h2);
-    ogg_stream_packetin(&os, &h3);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og)) {
-        std::fwrite(og.header, 1, og.header_len, f);
-        std::fwrite(og.body, 1, og.body_len, f);
-    }
-    const long frames = static_cast<long>(rate * seconds);
-    long done = 0;
-    bool eos = false;
-    while (!eos) {
-        const long n = std::min(1024L, frames - done);
-        if (n > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (long i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buf[c][i] = 0.3f * static_cast<float>(std::sin((done + i) * 0.05 * (c + 1)));
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            done += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        ogg_packet op;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og)) {
-                    std::fwrite(og.header, 1, og.header_len, f);
-                    std::fwrite(og.body, 1, og.body_len, f);
-                    if (ogg_page_eos(&og)) eos = true;
-                }
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 

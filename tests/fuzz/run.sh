@@ -11,7 +11,7 @@ mkdir -p "$out/seeds/png" "$out/seeds/ogg" "$out/png_corpus" "$out/ogg_corpus"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root")
 
 # Seeds are made fresh each run from the loaders' own libraries.
-clang++ -std=c++20 -O1 "$here/make_seeds.cpp" $(pkg-config --cflags --libs libpng vorbisenc vorbis ogg) -logg -o "$out/make_seeds"
+clang++ -std=c++20 -O1 -I"$root" "$here/make_seeds.cpp" $(pkg-config --cflags --libs libpng vorbisenc vorbis ogg) -logg -o "$out/make_seeds"
 "$out/make_seeds" "$out/seeds/png" "$out/seeds/ogg"
 
 clang++ "${flags[@]}" $(pkg-config --cflags libpng) "$here/fuzz_png.cpp" "$root/platform/common/png_decode.cpp" "$root/platform/common/file_read.cpp" \

@@ -1,33 +1,16 @@
 // Soak: a very long headless game with random play and forced kills, checking the invariants every frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 
 #include "game/driver.h"
 #include "game/game_state.h"
 #include "platform/headless.h"
-
-namespace {
-std::atomic<bool> armed{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (armed.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/common/allocation_counter.h"
 
 namespace orvane {
 namespace {
@@ -71,7 +54,7 @@ TEST(Soak, AMillionFramesOfRandomPlayHoldEveryInvariant) {
     int32_t lastClock = g->animClock;
     const auto began = std::chrono::steady_clock::now();
 
-    armed = true;
+    orvane::testing::armAllocationCounter(true);
     for (long frame = 1; frame < total; ++frame) {
         // A restless player: drifts, jumps, sometimes chases the newest flyer.
         if (rng() % 600 == 0) {
@@ -106,11 +89,11 @@ TEST(Soak, AMillionFramesOfRandomPlayHoldEveryInvariant) {
         if (fullAt < 0 && g->lastFlyer == kLastFlyerSlot) fullAt = frame;
         const std::string broken = brokenInvariant(*g);
         if (!broken.empty()) {
-            armed = false;
+            orvane::testing::armAllocationCounter(false);
             FAIL() << "frame " << frame << ": " << broken;
         }
     }
-    armed = false;
+    orvane::testing::armAllocationCounter(false);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("soak: %ld frames in %.1f s wall; animClock wrapped %ld times; stage 5 at frame %ld; "
@@ -118,7 +101,7 @@ TEST(Soak, AMillionFramesOfRandomPlayHoldEveryInvariant) {
                 total, seconds, wraps, stage5At, fullAt);
     std::printf("soak: ended in stage %d with %d kills in it, lastFlyer %d\n", g->stage, g->stageKills, g->lastFlyer);
 
-    EXPECT_EQ(allocations.load(), 0) << "the frame loop allocated";
+    EXPECT_EQ(orvane::testing::allocationsCounted(), 0) << "the frame loop allocated";
     if (total >= 1000000) {
         EXPECT_GE(wraps, 20);
         EXPECT_EQ(g->stage, 5);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/atlas.h"
+#include "platform/opaque_bounds.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace plat::sdl {
@@ -32,7 +33,8 @@ namespace {
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
     X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)               \
     X(PFNGLUNIFORM1IPROC, Uniform1i) X(PFNGLUNIFORM2FPROC, Uniform2f)                                   \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+    X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
+    X(PFNGLSCISSORPROC, Scissor)
 
 struct Gl {
 #define ORVANE_GL_MEMBER(type, name) type name = nullptr;
@@ -95,9 +97,13 @@ constexpr int32_t kPadding = 2;
 constexpr int32_t kOwnTextureSide = 512;
 constexpr int32_t kMaxBatches = 1 << 14;
 
+// Where a picture lives, cut to its opaque bounds: most pictures have a transparent border,
+// and on a software rasteriser blending those pixels for nothing is most of a frame's cost.
 struct TextureEntry {
     GLuint texture = 0;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture coordinates of the cut rectangle
+    float fx0 = 0, fy0 = 0, fx1 = 1, fy1 = 1;  // the cut rectangle as shares of the picture
+    bool empty = false;  // nothing in the picture can show
 };
 
 struct Page {
@@ -126,6 +132,8 @@ struct Renderer {
     std::vector<Batch> batches;
     FrameStats stats;
     FrameStats building;
+    RenderProbe probe = RenderProbe::full;
+    std::vector<DrawCommand>* capture = nullptr;
 };
 Renderer rd;
 
@@ -167,6 +175,7 @@ bool drawable(const Image& img) {
 void place(Image& img) {
     if (img.backendSlot >= 0 || !drawable(img)) return;
     TextureEntry e;
+    float atlasX = 0, atlasY = 0, texSide = 0;  // the picture's top-left and the texture's size, in texels
     if (img.width > kOwnTextureSide || img.height > kOwnTextureSide || img.width + 2 * kPadding > rd.pageSize ||
         img.height + 2 * kPadding > rd.pageSize) {
         GLint maxSide = 0;
@@ -175,6 +184,7 @@ void place(Image& img) {
             throw std::runtime_error("picture " + img.path + " is larger than the graphics card's textures (" +
                                      std::to_string(maxSide) + " pixels a side)");
         e.texture = newTexture(img.width, img.height, img.rgba.data());
+        texSide = -1;
     } else {
         int32_t x = 0, y = 0;
         Page* page = nullptr;
@@ -199,9 +209,24 @@ void place(Image& img) {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, x - kPadding, y - kPadding, img.width + 2 * kPadding,
                          img.height + 2 * kPadding, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
-        const float s = static_cast<float>(rd.pageSize);
-        e = {page->texture, x / s, y / s, (x + img.width) / s, (y + img.height) / s};
+        e.texture = page->texture;
+        atlasX = static_cast<float>(x);
+        atlasY = static_cast<float>(y);
+        texSide = static_cast<float>(rd.pageSize);
     }
+    // A margin of one texel keeps every pixel that linear filtering could tint.
+    const PixelRect cut = opaqueBounds(img.rgba.data(), img.width, img.height, 1);
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    e.empty = cut.empty();
+    e.fx0 = static_cast<float>(cut.x0) / w;
+    e.fy0 = static_cast<float>(cut.y0) / h;
+    e.fx1 = static_cast<float>(cut.x1) / w;
+    e.fy1 = static_cast<float>(cut.y1) / h;
+    const float su = texSide > 0 ? texSide : w, sv = texSide > 0 ? texSide : h;
+    e.u0 = (atlasX + static_cast<float>(cut.x0)) / su;
+    e.v0 = (atlasY + static_cast<float>(cut.y0)) / sv;
+    e.u1 = (atlasX + static_cast<float>(cut.x1)) / su;
+    e.v1 = (atlasY + static_cast<float>(cut.y1)) / sv;
     img.backendSlot = static_cast<int32_t>(rd.entries.size());
     rd.entries.push_back(e);
 }
@@ -223,6 +248,12 @@ uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255));
 void flush() {
     const int32_t quads = static_cast<int32_t>(rd.vertices.size() / 4);
     if (quads == 0) return;
+    if (rd.probe == RenderProbe::noSubmit) {
+        rd.building.quads += quads;
+        rd.vertices.clear();
+        rd.batches.clear();
+        return;
+    }
     // Orphan the buffer so the driver need not wait for last frame's draws.
     gl.BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
@@ -253,6 +284,20 @@ void flush() {
 }  // namespace
 
 void registerImage(Image* image) { rd.registered.push_back(image); }
+
+void setRenderProbe(RenderProbe probe) {
+    rd.probe = probe;
+    if (!rd.ready) return;
+    // One pixel of scissor keeps the vertex work and drops nearly all of the fill.
+    if (probe == RenderProbe::noFill) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(0, 0, 1, 1);
+    } else {
+        gl.Disable(GL_SCISSOR_TEST);
+    }
+}
+
+void captureNextDraws(std::vector<DrawCommand>* into) { rd.capture = into; }
 
 void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight) {
     loadGl();
@@ -329,13 +374,32 @@ void rendererDraw(const std::vector<DrawCommand>& commands) {
     if (!rd.ready) return;
     placeRegistered();  // nothing to do once every loaded picture has its place
     rd.building = FrameStats{};
+    if (rd.capture != nullptr) {
+        *rd.capture = commands;
+        rd.capture = nullptr;
+    }
     for (const DrawCommand& c : commands) {
         if (c.image == nullptr) continue;
         // The texture slot is the backend's own field of the picture.
         Image& img = const_cast<Image&>(*c.image);
         place(img);
         if (img.backendSlot < 0) continue;
-        const Quad q = quadCorners(c);
+        const TextureEntry& e = rd.entries[static_cast<size_t>(img.backendSlot)];
+        if (e.empty) continue;
+        const Quad whole = quadCorners(c);
+        // The drawing is affine in the picture's own coordinates, so the cut rectangle's
+        // corners lie at the same shares along the whole quad's edges.
+        Quad q;
+        {
+            const float ex = whole.x[1] - whole.x[0], ey = whole.y[1] - whole.y[0];  // along the top edge
+            const float dx = whole.x[3] - whole.x[0], dy = whole.y[3] - whole.y[0];  // down the left edge
+            const float fx[4] = {e.fx0, e.fx1, e.fx1, e.fx0};
+            const float fy[4] = {e.fy0, e.fy0, e.fy1, e.fy1};
+            for (int i = 0; i < 4; ++i) {
+                q.x[i] = whole.x[0] + fx[i] * ex + fy[i] * dx;
+                q.y[i] = whole.y[0] + fx[i] * ey + fy[i] * dy;
+            }
+        }
         const float minX = std::min({q.x[0], q.x[1], q.x[2], q.x[3]});
         const float maxX = std::max({q.x[0], q.x[1], q.x[2], q.x[3]});
         const float minY = std::min({q.y[0], q.y[1], q.y[2], q.y[3]});
@@ -344,7 +408,6 @@ void rendererDraw(const std::vector<DrawCommand>& commands) {
         if (!(maxX > 0.0f && minX < rd.width && maxY > 0.0f && minY < rd.height)) continue;
 
         if (rd.vertices.size() / 4 >= static_cast<size_t>(kMaxQuads) || rd.batches.size() >= kMaxBatches) flush();
-        const TextureEntry& e = rd.entries[static_cast<size_t>(img.backendSlot)];
         const bool mask = c.state.blend == BlendMode::mask;
         const int32_t quadIndex = static_cast<int32_t>(rd.vertices.size() / 4);
         if (rd.batches.empty() || rd.batches.back().texture != e.texture || rd.batches.back().mask != mask)

@@ -55,38 +55,55 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aNearest;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColour;
+flat out float vNearest;
 void main() {
     vUV = aUV;
     vColour = aColour;
+    vNearest = aNearest;
     gl_Position = vec4(aPos.x * 2.0 / uScreen.x - 1.0, 1.0 - aPos.y * 2.0 / uScreen.y, 0.0, 1.0);
 }
 )";
 
+// Textures filter linearly both ways; a picture drawn at its size or larger is sampled at the
+// centre of the texel that nearest filtering would pick, which gives its hard pixel edges. A
+// texture whose two filters differ costs a software rasteriser (llvmpipe) a level-of-detail
+// choice per pixel block, about a sixth of a heavy frame. The vertex says which a draw wants.
+#define ORVANE_SAMPLE_PICTURE                                        \
+    "in vec2 vUV;\n"                                                 \
+    "in vec4 vColour;\n"                                             \
+    "flat in float vNearest;\n"                                      \
+    "uniform sampler2D uTex;\n"                                      \
+    "out vec4 oColour;\n"                                            \
+    "vec4 picture() {\n"                                             \
+    "    vec2 size = vec2(textureSize(uTex, 0));\n"                  \
+    "    vec2 centre = (floor(vUV * size) + 0.5) / size;\n"          \
+    "    return texture(uTex, mix(vUV, centre, vNearest));\n"        \
+    "}\n"
+
 // The colour tints the picture; the alpha is the picture's times the current one.
-// Mask mode draws opaque wherever the picture is at least half covered.
-const char* kFragmentShader = R"(#version 330 core
-in vec2 vUV;
-in vec4 vColour;
-uniform sampler2D uTex;
-uniform int uMask;
-out vec4 oColour;
+const char* kBlendFragmentShader = "#version 330 core\n" ORVANE_SAMPLE_PICTURE R"(
 void main() {
-    vec4 t = texture(uTex, vUV);
-    vec4 c = t * vColour;
-    if (uMask == 1) {
-        if (t.a < 0.5) discard;
-        c.a = 1.0;
-    }
-    oColour = c;
+    oColour = picture() * vColour;
+}
+)";
+
+// Mask mode draws opaque wherever the picture is at least half covered.
+const char* kMaskFragmentShader = "#version 330 core\n" ORVANE_SAMPLE_PICTURE R"(
+void main() {
+    vec4 t = picture();
+    if (t.a < 0.5) discard;
+    oColour = vec4(t.rgb * vColour.rgb, 1.0);
 }
 )";
 
 struct Vertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
+    uint8_t nearest, unused[3];  // 255: drawn at its size or larger, sampled as nearest
 };
 
 constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
@@ -121,8 +138,7 @@ struct Batch {
 struct Renderer {
     bool ready = false;
     float width = 0, height = 0;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-    GLint uScreen = -1, uMask = -1, uTex = -1;
+    GLuint blendProgram = 0, maskProgram = 0, vao = 0, vbo = 0, ibo = 0;
     int32_t pageSize = kPageSize;
     std::vector<Image*> registered;
     size_t placedUpTo = 0;  // registered pictures already given their place
@@ -151,13 +167,32 @@ GLuint compile(GLenum type, const char* source) {
     return s;
 }
 
+// The sprite program with the given fragment shader, its uniforms set once.
+GLuint linkProgram(const char* fragmentSource) {
+    const GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
+    gl.AttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
+    gl.LinkProgram(program);
+    GLint ok = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("cannot link the sprite shader: ") + log);
+    }
+    gl.UseProgram(program);
+    gl.Uniform2f(gl.GetUniformLocation(program, "uScreen"), rd.width, rd.height);
+    gl.Uniform1i(gl.GetUniformLocation(program, "uTex"), 0);
+    return program;
+}
+
 GLuint newTexture(int32_t w, int32_t h, const uint8_t* pixels) {
     GLuint t = 0;
     gl.GenTextures(1, &t);
     gl.BindTexture(GL_TEXTURE_2D, t);
-    // Drawn smaller: interpolated; drawn larger: hard pixel edges. No mipmaps.
+    // Drawn smaller: interpolated; drawn larger: hard pixel edges, by the shader. No mipmaps.
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -243,6 +278,22 @@ void placeRegistered() {
     for (Image* img : pending) place(*img);
 }
 
+// Whether a draw magnifies its picture, as GL chooses between its two filters: the texels
+// crossed per screen pixel along the screen's x and y (the larger of the two) is at most 1.
+// The quad is affine, so this holds for the whole draw. Its top edge is the picture's
+// width, its left edge the height; (a1, a2) map picture texels to screen pixels.
+bool sampledNearest(const Quad& q, const Image& img) {
+    const double w = img.width, h = img.height;
+    const double a1x = (q.x[1] - q.x[0]) / w, a1y = (q.y[1] - q.y[0]) / w;
+    const double a2x = (q.x[3] - q.x[0]) / h, a2y = (q.y[3] - q.y[0]) / h;
+    const double det = a1x * a2y - a1y * a2x;
+    // Texels per pixel along screen x: |(a2y, -a1y)| / |det|; along y: |(-a2x, a1x)| / |det|.
+    const double rho2 = std::max(a2y * a2y + a1y * a1y, a2x * a2x + a1x * a1x);
+    // A picture at its own size, turned or not, counts as magnified (GL's level 0 boundary);
+    // the allowance covers the rounding of the corners.
+    return rho2 <= det * det * (1.0 + 1e-4);
+}
+
 uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255)); }
 
 void flush() {
@@ -270,7 +321,7 @@ void flush() {
             mask = b.mask;
             if (b.mask) gl.Disable(GL_BLEND);
             else gl.Enable(GL_BLEND);
-            gl.Uniform1i(rd.uMask, mask);
+            gl.UseProgram(b.mask ? rd.maskProgram : rd.blendProgram);
         }
         gl.DrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
                         reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(GLuint)));
@@ -313,24 +364,8 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     rd.pageSize = std::min<int32_t>(kPageSize, maxSide);
 
-    rd.program = gl.CreateProgram();
-    gl.AttachShader(rd.program, compile(GL_VERTEX_SHADER, kVertexShader));
-    gl.AttachShader(rd.program, compile(GL_FRAGMENT_SHADER, kFragmentShader));
-    gl.LinkProgram(rd.program);
-    GLint ok = 0;
-    gl.GetProgramiv(rd.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetProgramInfoLog(rd.program, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("cannot link the sprite shader: ") + log);
-    }
-    gl.UseProgram(rd.program);
-    rd.uScreen = gl.GetUniformLocation(rd.program, "uScreen");
-    rd.uMask = gl.GetUniformLocation(rd.program, "uMask");
-    rd.uTex = gl.GetUniformLocation(rd.program, "uTex");
-    gl.Uniform2f(rd.uScreen, rd.width, rd.height);
-    gl.Uniform1i(rd.uTex, 0);
-    gl.Uniform1i(rd.uMask, 0);
+    rd.blendProgram = linkProgram(kBlendFragmentShader);
+    rd.maskProgram = linkProgram(kMaskFragmentShader);
     gl.ActiveTexture(GL_TEXTURE0);
 
     gl.GenVertexArrays(1, &rd.vao);
@@ -343,7 +378,9 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
     gl.EnableVertexAttribArray(0);
     gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(20));
     gl.EnableVertexAttribArray(2);
+    gl.EnableVertexAttribArray(3);
 
     // Indexed quads: two triangles over corners 0-1-2 and 0-2-3 of each.
     std::vector<GLuint> indices(static_cast<size_t>(kMaxQuads) * 6);
@@ -419,7 +456,9 @@ void rendererDraw(const std::vector<DrawCommand>& commands) {
         const uint8_t a8 = static_cast<uint8_t>(std::lround(a * 255.0f));
         const float us[4] = {e.u0, e.u1, e.u1, e.u0};
         const float vs[4] = {e.v0, e.v0, e.v1, e.v1};
-        for (int i = 0; i < 4; ++i) rd.vertices.push_back({q.x[i], q.y[i], us[i], vs[i], r, g, b, a8});
+        const uint8_t nearest = sampledNearest(whole, img) ? 255 : 0;
+        for (int i = 0; i < 4; ++i)
+            rd.vertices.push_back({q.x[i], q.y[i], us[i], vs[i], r, g, b, a8, nearest, {0, 0, 0}});
     }
     flush();
     rd.stats = rd.building;

@@ -10,7 +10,7 @@ JOBS=${JOBS:-$(nproc)}
 REPETITIONS=${REPETITIONS:-5}
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"$JOBS" --target logic_bench render_bench
+cmake --build "$BUILD_DIR" -j"$JOBS" --target logic_bench render_bench orvane_data
 OUT="$BUILD_DIR/out"
 
 WORK=$(mktemp -d)

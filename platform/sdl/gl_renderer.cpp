@@ -57,42 +57,57 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in float aNearest;
 uniform vec2 uScreen;
+uniform vec2 uTexel;
 out vec2 vUV;
 out vec4 vColour;
 flat out float vNearest;
 void main() {
-    vUV = aUV;
+    vUV = aUV * uTexel;
     vColour = aColour;
     vNearest = aNearest;
     gl_Position = vec4(aPos.x * 2.0 / uScreen.x - 1.0, 1.0 - aPos.y * 2.0 / uScreen.y, 0.0, 1.0);
 }
 )";
 
-// Textures filter linearly both ways; a picture drawn at its size or larger is sampled at the
-// centre of the texel that nearest filtering would pick, which gives its hard pixel edges. A
-// texture whose two filters differ costs a software rasteriser (llvmpipe) a level-of-detail
-// choice per pixel block, about a sixth of a heavy frame. The vertex says which a draw wants.
-#define ORVANE_SAMPLE_PICTURE                                        \
+// Textures filter linearly both ways: a texture whose two filters differ costs a software
+// rasteriser (llvmpipe) a level-of-detail choice per pixel block, about a sixth of a heavy
+// frame. A picture drawn at its size or larger must still show hard pixel edges: one drawn
+// unturned at exactly its size gets texture coordinates shifted onto texel centres, which
+// linear filtering then reads as nearest would; any other magnified draw goes through the
+// "snap" program, which moves each sample to the centre of the texel nearest filtering would
+// pick when the vertex asks for it. Plain draws keep the cheaper program: the snap costs about
+// a tenth of a frame's fill. Vertices carry texture coordinates in texels; uTexel is one
+// texel's size, and the fragments get the usual coordinates, straight as interpolated.
+#define ORVANE_PICTURE_INPUTS                                        \
     "in vec2 vUV;\n"                                                 \
     "in vec4 vColour;\n"                                             \
     "flat in float vNearest;\n"                                      \
     "uniform sampler2D uTex;\n"                                      \
-    "out vec4 oColour;\n"                                            \
+    "uniform vec2 uTexel;\n"                                         \
+    "out vec4 oColour;\n"
+#define ORVANE_SAMPLE_SNAPPED                                        \
+    ORVANE_PICTURE_INPUTS                                            \
     "vec4 picture() {\n"                                             \
-    "    vec2 size = vec2(textureSize(uTex, 0));\n"                  \
-    "    vec2 centre = (floor(vUV * size) + 0.5) / size;\n"          \
-    "    return texture(uTex, mix(vUV, centre, vNearest));\n"        \
+    "    vec2 t = vUV / uTexel;\n"                                   \
+    "    t = mix(t, floor(t) + 0.5, vNearest);\n"                     \
+    "    return texture(uTex, t * uTexel);\n"                        \
     "}\n"
 
 // The colour tints the picture; the alpha is the picture's times the current one.
-const char* kBlendFragmentShader = "#version 330 core\n" ORVANE_SAMPLE_PICTURE R"(
+const char* kPlainFragmentShader = "#version 330 core\n" ORVANE_PICTURE_INPUTS R"(
+void main() {
+    oColour = texture(uTex, vUV) * vColour;
+}
+)";
+
+const char* kSnapFragmentShader = "#version 330 core\n" ORVANE_SAMPLE_SNAPPED R"(
 void main() {
     oColour = picture() * vColour;
 }
 )";
 
 // Mask mode draws opaque wherever the picture is at least half covered.
-const char* kMaskFragmentShader = "#version 330 core\n" ORVANE_SAMPLE_PICTURE R"(
+const char* kMaskFragmentShader = "#version 330 core\n" ORVANE_SAMPLE_SNAPPED R"(
 void main() {
     vec4 t = picture();
     if (t.a < 0.5) discard;
@@ -113,13 +128,16 @@ constexpr int32_t kPadding = 2;
 // and a frame stays a handful of draw calls whatever order its pictures come in.
 constexpr int32_t kOwnTextureSide = 512;
 constexpr int32_t kMaxBatches = 1 << 14;
+constexpr int32_t kSnapTail = 64;  // plain quads that may follow a magnified one in its batch
 
 // Where a picture lives, cut to its opaque bounds: most pictures have a transparent border,
 // and on a software rasteriser blending those pixels for nothing is most of a frame's cost.
 struct TextureEntry {
     GLuint texture = 0;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture coordinates of the cut rectangle
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the cut rectangle in the texture, in texels
+    float wu0 = 0, wv0 = 0, wu1 = 1, wv1 = 1;  // the whole picture in the texture, in texels
     float fx0 = 0, fy0 = 0, fx1 = 1, fy1 = 1;  // the cut rectangle as shares of the picture
+    float texelW = 1, texelH = 1;  // one texel in texture coordinates
     bool empty = false;  // nothing in the picture can show
 };
 
@@ -130,7 +148,10 @@ struct Page {
 
 struct Batch {
     GLuint texture;
+    float texelW, texelH;
     bool mask;
+    bool snap;  // holds a magnified draw that needs the snap program
+    int32_t lastSnapQuad;
     int32_t firstQuad;
     int32_t quads;
 };
@@ -138,7 +159,10 @@ struct Batch {
 struct Renderer {
     bool ready = false;
     float width = 0, height = 0;
-    GLuint blendProgram = 0, maskProgram = 0, vao = 0, vbo = 0, ibo = 0;
+    enum { kPlain, kSnap, kMask, kPrograms };
+    GLuint programs[kPrograms] = {};
+    GLint texelUniforms[kPrograms] = {-1, -1, -1};
+    GLuint vao = 0, vbo = 0, ibo = 0;
     int32_t pageSize = kPageSize;
     std::vector<Image*> registered;
     size_t placedUpTo = 0;  // registered pictures already given their place
@@ -257,11 +281,16 @@ void place(Image& img) {
     e.fy0 = static_cast<float>(cut.y0) / h;
     e.fx1 = static_cast<float>(cut.x1) / w;
     e.fy1 = static_cast<float>(cut.y1) / h;
-    const float su = texSide > 0 ? texSide : w, sv = texSide > 0 ? texSide : h;
-    e.u0 = (atlasX + static_cast<float>(cut.x0)) / su;
-    e.v0 = (atlasY + static_cast<float>(cut.y0)) / sv;
-    e.u1 = (atlasX + static_cast<float>(cut.x1)) / su;
-    e.v1 = (atlasY + static_cast<float>(cut.y1)) / sv;
+    e.texelW = 1.0f / (texSide > 0 ? texSide : w);
+    e.texelH = 1.0f / (texSide > 0 ? texSide : h);
+    e.wu0 = atlasX;
+    e.wv0 = atlasY;
+    e.wu1 = atlasX + w;
+    e.wv1 = atlasY + h;
+    e.u0 = atlasX + static_cast<float>(cut.x0);
+    e.v0 = atlasY + static_cast<float>(cut.y0);
+    e.u1 = atlasX + static_cast<float>(cut.x1);
+    e.v1 = atlasY + static_cast<float>(cut.y1);
     img.backendSlot = static_cast<int32_t>(rd.entries.size());
     rd.entries.push_back(e);
 }
@@ -279,7 +308,7 @@ void placeRegistered() {
 }
 
 // Whether a draw magnifies its picture, as GL chooses between its two filters: the texels
-// crossed per screen pixel along the screen's x and y (the larger of the two) is at most 1.
+// crossed per screen pixel along the screen's x and y (the larger of the two) is below 1.
 // The quad is affine, so this holds for the whole draw. Its top edge is the picture's
 // width, its left edge the height; (a1, a2) map picture texels to screen pixels.
 bool sampledNearest(const Quad& q, const Image& img) {
@@ -289,9 +318,31 @@ bool sampledNearest(const Quad& q, const Image& img) {
     const double det = a1x * a2y - a1y * a2x;
     // Texels per pixel along screen x: |(a2y, -a1y)| / |det|; along y: |(-a2x, a1x)| / |det|.
     const double rho2 = std::max(a2y * a2y + a1y * a1y, a2x * a2x + a1x * a1x);
-    // A picture at its own size, turned or not, counts as magnified (GL's level 0 boundary);
-    // the allowance covers the rounding of the corners.
-    return rho2 <= det * det * (1.0 + 1e-4);
+    // Only plainly larger counts: a turned picture at its own size stays interpolated, as the
+    // driver's own choice had it; the allowance covers the rounding of the corners.
+    return rho2 < det * det * (1.0 - 1e-4);
+}
+
+// An unturned draw at exactly the picture's size, mirrored or not, samples with a fixed offset
+// from texel centres; shifting its texture coordinates by that offset makes linear filtering
+// read each pixel's texel alone, as nearest filtering would. Says whether the draw was such.
+// `whole` is the picture's full quad, `cut` the quad sent, (us, vs) its texel corners.
+bool shiftOntoTexelCentres(const Quad& whole, const Image& img, const Quad& cut, float us[4], float vs[4]) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    const float along = whole.x[1] - whole.x[0], down = whole.y[3] - whole.y[0];
+    if (whole.y[1] != whole.y[0] || whole.x[3] != whole.x[0] || std::fabs(along) != w || std::fabs(down) != h)
+        return false;
+    // Along each axis the texel coordinate at pixel p's centre is dir * p + c; floor(c) + 0.5
+    // is where nearest filtering would read.
+    const double dirU = along > 0 ? 1.0 : -1.0, dirV = down > 0 ? 1.0 : -1.0;
+    const double cu = us[0] + dirU * (0.5 - static_cast<double>(cut.x[0]));
+    const double cv = vs[0] + dirV * (0.5 - static_cast<double>(cut.y[0]));
+    const float su = static_cast<float>(std::floor(cu) + 0.5 - cu), sv = static_cast<float>(std::floor(cv) + 0.5 - cv);
+    for (int i = 0; i < 4; ++i) {
+        us[i] += su;
+        vs[i] += sv;
+    }
+    return true;
 }
 
 uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255)); }
@@ -311,17 +362,23 @@ void flush() {
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(rd.vertices.size() * sizeof(Vertex)),
                      rd.vertices.data());
     GLuint boundTexture = 0;
-    int mask = -1;
+    int mask = -1, program = -1;
     for (const Batch& b : rd.batches) {
-        if (b.texture != boundTexture) {
-            gl.BindTexture(GL_TEXTURE_2D, b.texture);
-            boundTexture = b.texture;
-        }
         if (static_cast<int>(b.mask) != mask) {
             mask = b.mask;
             if (b.mask) gl.Disable(GL_BLEND);
             else gl.Enable(GL_BLEND);
-            gl.UseProgram(b.mask ? rd.maskProgram : rd.blendProgram);
+        }
+        const int want = b.mask ? Renderer::kMask : b.snap ? Renderer::kSnap : Renderer::kPlain;
+        if (want != program) {
+            program = want;
+            gl.UseProgram(rd.programs[program]);
+            boundTexture = 0;  // the texel size is each program's own uniform
+        }
+        if (b.texture != boundTexture) {
+            gl.BindTexture(GL_TEXTURE_2D, b.texture);
+            gl.Uniform2f(rd.texelUniforms[program], b.texelW, b.texelH);
+            boundTexture = b.texture;
         }
         gl.DrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
                         reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstQuad) * 6 * sizeof(GLuint)));
@@ -364,8 +421,12 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     rd.pageSize = std::min<int32_t>(kPageSize, maxSide);
 
-    rd.blendProgram = linkProgram(kBlendFragmentShader);
-    rd.maskProgram = linkProgram(kMaskFragmentShader);
+    const char* fragmentShaders[Renderer::kPrograms] = {kPlainFragmentShader, kSnapFragmentShader,
+                                                        kMaskFragmentShader};
+    for (int i = 0; i < Renderer::kPrograms; ++i) {
+        rd.programs[i] = linkProgram(fragmentShaders[i]);
+        rd.texelUniforms[i] = gl.GetUniformLocation(rd.programs[i], "uTexel");
+    }
     gl.ActiveTexture(GL_TEXTURE0);
 
     gl.GenVertexArrays(1, &rd.vao);
@@ -425,17 +486,32 @@ void rendererDraw(const std::vector<DrawCommand>& commands) {
         if (e.empty) continue;
         const Quad whole = quadCorners(c);
         // The drawing is affine in the picture's own coordinates, so the cut rectangle's
-        // corners lie at the same shares along the whole quad's edges.
+        // corners lie at the same shares along the whole quad's edges. Blended as (1-f)a + fb,
+        // a corner on the picture's own edge comes out exactly where it was, so the pixels
+        // along an uncut edge stay those the whole quad had.
         Quad q;
         {
-            const float ex = whole.x[1] - whole.x[0], ey = whole.y[1] - whole.y[0];  // along the top edge
-            const float dx = whole.x[3] - whole.x[0], dy = whole.y[3] - whole.y[0];  // down the left edge
+            const auto mix = [](float a, float b, float f) { return (1.0f - f) * a + f * b; };
             const float fx[4] = {e.fx0, e.fx1, e.fx1, e.fx0};
             const float fy[4] = {e.fy0, e.fy0, e.fy1, e.fy1};
             for (int i = 0; i < 4; ++i) {
-                q.x[i] = whole.x[0] + fx[i] * ex + fy[i] * dx;
-                q.y[i] = whole.y[0] + fx[i] * ey + fy[i] * dy;
+                q.x[i] = mix(mix(whole.x[0], whole.x[1], fx[i]), mix(whole.x[3], whole.x[2], fx[i]), fy[i]);
+                q.y[i] = mix(mix(whole.y[0], whole.y[1], fx[i]), mix(whole.y[3], whole.y[2], fx[i]), fy[i]);
             }
+        }
+        float us[4] = {e.u0, e.u1, e.u1, e.u0};
+        float vs[4] = {e.v0, e.v0, e.v1, e.v1};
+        bool snap = false;
+        // Unturned at exactly its size: texel centres by the shift. Otherwise, if larger, the
+        // snap program, on the whole quad: a nearest-filtered draw's texel boundaries then fall
+        // on exactly the pixels they always did. Such draws are few; the cut saves little there.
+        if (!shiftOntoTexelCentres(whole, img, q, us, vs) && sampledNearest(whole, img)) {
+            snap = true;
+            q = whole;
+            const float wus[4] = {e.wu0, e.wu1, e.wu1, e.wu0};
+            const float wvs[4] = {e.wv0, e.wv0, e.wv1, e.wv1};
+            std::copy(wus, wus + 4, us);
+            std::copy(wvs, wvs + 4, vs);
         }
         const float minX = std::min({q.x[0], q.x[1], q.x[2], q.x[3]});
         const float maxX = std::max({q.x[0], q.x[1], q.x[2], q.x[3]});
@@ -446,17 +522,21 @@ void rendererDraw(const std::vector<DrawCommand>& commands) {
 
         if (rd.vertices.size() / 4 >= static_cast<size_t>(kMaxQuads) || rd.batches.size() >= kMaxBatches) flush();
         const bool mask = c.state.blend == BlendMode::mask;
+        // Mask draws always take their own program, which snaps where the vertex asks. Plain
+        // draws shortly after a magnified one stay in its batch (their vertices ask for no snap),
+        // so a step that mixes the two, like the motes, costs one draw call and not one a draw.
         const int32_t quadIndex = static_cast<int32_t>(rd.vertices.size() / 4);
-        if (rd.batches.empty() || rd.batches.back().texture != e.texture || rd.batches.back().mask != mask)
-            rd.batches.push_back({e.texture, mask, quadIndex, 0});
+        const Batch* last = rd.batches.empty() ? nullptr : &rd.batches.back();
+        const bool join = last != nullptr && last->texture == e.texture && last->mask == mask &&
+                          (mask || last->snap == snap || (last->snap && quadIndex - last->lastSnapQuad < kSnapTail));
+        if (!join) rd.batches.push_back({e.texture, e.texelW, e.texelH, mask, snap, quadIndex, quadIndex, 0});
+        if (snap) rd.batches.back().lastSnapQuad = quadIndex;
         ++rd.batches.back().quads;
 
         const float a = std::isnan(c.state.alpha) ? 0.0f : std::clamp(c.state.alpha, 0.0f, 1.0f);
         const uint8_t r = channel(c.state.r), g = channel(c.state.g), b = channel(c.state.b);
         const uint8_t a8 = static_cast<uint8_t>(std::lround(a * 255.0f));
-        const float us[4] = {e.u0, e.u1, e.u1, e.u0};
-        const float vs[4] = {e.v0, e.v0, e.v1, e.v1};
-        const uint8_t nearest = sampledNearest(whole, img) ? 255 : 0;
+        const uint8_t nearest = snap ? 255 : 0;
         for (int i = 0; i < 4; ++i)
             rd.vertices.push_back({q.x[i], q.y[i], us[i], vs[i], r, g, b, a8, nearest, {0, 0, 0}});
     }

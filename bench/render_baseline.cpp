@@ -198,6 +198,16 @@ double sdlFrame(const std::vector<plat::DrawCommand>& list, bool cut) {
     return secondsSince(t0);
 }
 
+// Two triangles a quad, for as many quads as the list has draws.
+void prepareIndices(SdlBaseline& b, const std::vector<plat::DrawCommand>& list) {
+    b.indices.resize(list.size() * 6);
+    for (size_t q = 0; q < list.size(); ++q) {
+        const int v = static_cast<int>(q * 4);
+        const int quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+        std::copy(quad, quad + 6, b.indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+}
+
 void countList(benchmark::State& state, const std::vector<plat::DrawCommand>& list) {
     const plat::sdl::FrameStats f = plat::sdl::lastFrameStats();
     state.counters["draws"] = static_cast<double>(list.size());
@@ -218,12 +228,7 @@ void BM_OursAgainstSdl(benchmark::State& state) {
         state.SkipWithError(b.error.c_str());
         return;
     }
-    b.indices.resize(static_cast<size_t>(list->size()) * 6);
-    for (size_t q = 0; q < list->size(); ++q) {
-        const int v = static_cast<int>(q * 4);
-        const int quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
-        std::copy(quad, quad + 6, b.indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
-    }
+    prepareIndices(b, *list);
     for (int i = 0; i < 2; ++i) {  // textures and buffers settle in
         oursFrame(*list);
         sdlFrame(*list, cut);
@@ -260,6 +265,57 @@ BENCHMARK(BM_OursAgainstSdl)
     ->UseManualTime()
     ->Iterations(12)
     ->Repetitions(5);
+
+// The goal's own comparison: the whole worst frame as the game runs it (logic, drawing, swap;
+// the heaviest state set back every 60 frames) against SDL2's renderer drawing that frame's
+// recorded list, in turn. The time is the whole frame; ratio = its median / SDL2's median.
+void BM_WholeWorstFrameAgainstSdl(benchmark::State& state) {
+    const std::vector<plat::DrawCommand>* list = recordedList(state, kWorst);
+    if (list == nullptr) return;
+    SdlBaseline& b = baseline();
+    if (!b.error.empty()) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    prepareIndices(b, *list);
+    GameState& g = ours().game;
+    orvane::bench::makeHeaviest(g);
+    plat::sdl::setPresentPacing(false);
+    auto wholeFrame = [&g] {
+        makeOursCurrent();
+        const Clock::time_point t0 = Clock::now();
+        orvane::runFrame(g);
+        return secondsSince(t0);
+    };
+    wholeFrame();
+    sdlFrame(*list, false);
+    std::vector<double> oursTimes, sdlTimes;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (++frames % 60 == 0) orvane::bench::makeHeaviest(g);  // outside both timings
+        double o = 0, s = 0;
+        if (frames % 2 == 0) {
+            o = wholeFrame();
+            s = sdlFrame(*list, false);
+        } else {
+            s = sdlFrame(*list, false);
+            o = wholeFrame();
+        }
+        state.SetIterationTime(o);
+        oursTimes.push_back(o);
+        sdlTimes.push_back(s);
+    }
+    makeOursCurrent();
+    plat::sdl::setPresentPacing(true);
+    const double om = median(oursTimes) * 1e3, sm = median(sdlTimes) * 1e3;
+    state.counters["ours_ms"] = om;
+    state.counters["sdl_ms"] = sm;
+    state.counters["ratio"] = sm > 0 ? om / sm : 0.0;
+    const plat::sdl::FrameStats f = plat::sdl::lastFrameStats();
+    state.counters["gl_draw_calls"] = f.drawCalls;
+    state.counters["quads_to_gl"] = f.quads;
+}
+BENCHMARK(BM_WholeWorstFrameAgainstSdl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30)->Repetitions(5);
 
 // Where our frame's drawing time goes: everything; the same GL work with a one-pixel
 // scissor (no fill); the vertices built and nothing sent to GL (CPU work only).

@@ -20,14 +20,15 @@ int32_t truncInt(double v) {
 }
 
 // What every kind does first: tint by time since death, scale, tilt, body at the point.
-// Returns the tilt as the 32-bit value the parts add their angles to.
-float beginFlyer(float deathTime, float x, float y, float vx, float s, const plat::Image* bodyImage) {
+// Returns the tilt in double: only the body's rotation is rounded to 32 bits, each part
+// rounds its own sum of tilt and angle once.
+double beginFlyer(float deathTime, float x, float y, float vx, float s, const plat::Image* bodyImage) {
     const double dt = static_cast<double>(deathTime);
     // The layer clamps, so green goes negative before red does and both end at black.
     plat::setColour(truncInt(255.0 - dt), truncInt(186.0 - dt), 0);
     plat::setScale(s, s);
-    const float tilt = static_cast<float>(static_cast<double>(vx) * 10.0);
-    plat::setRotation(tilt);
+    const double tilt = static_cast<double>(vx) * 10.0;
+    plat::setRotation(static_cast<float>(tilt));
     plat::drawImage(bodyImage, x, y);
     return tilt;
 }

@@ -154,6 +154,87 @@ TEST_F(FlyerRenderers, VelocityTurnsTiltingPartsTenDegreesAndMovesNone) {
     }
 }
 
+// Every rotation, exactly as a 32-bit value, for a velocity whose tilt (vx x 10) is not whole.
+// The expected angles are the tables' own, worked out in long double from the parameters and
+// rounded once; a tilt rounded to 32 bits before the angle is added would miss by an ulp or more.
+TEST_F(FlyerRenderers, EachRotationIsTiltPlusAngleRoundedOnce) {
+    using L = long double;
+    const L pi = 3.141592653589793238462643383279502884L;
+    auto sinD = [&](L degrees) { return std::sin(degrees * pi / 180); };
+    const float vx = 2.999f;
+    const L tilt = static_cast<L>(vx) * 10;  // exact
+    const L tiltRounded = static_cast<float>(tilt);
+
+    struct Kind {
+        std::string name;
+        std::function<void(float phase)> call;
+        // Each draw's rotation as (does it carry the tilt, angle beside the tilt), body first.
+        std::function<std::vector<std::pair<bool, L>>(L t)> angles;
+    };
+    const Kind kinds[] = {
+        {"wing", [&](float p) { drawWingFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part); },
+         [&](L t) {
+             return std::vector<std::pair<bool, L>>{
+                 {true, 0},  {true, 30 * sinD(t)},  {true, 30 * sinD(t + 20) + 20},  {true, 30 * sinD(t - 20) - 20},
+                 {true, -30 * sinD(t)}, {true, -30 * sinD(t + 20) - 20}, {true, -30 * sinD(t - 20) + 20}};
+         }},
+        {"wisp", [&](float p) { drawWispFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part); },
+         [&](L t) {
+             std::vector<std::pair<bool, L>> a{{true, 0}};
+             for (int i = 0; i <= 10; ++i) {
+                 a.push_back({true, 30 * sinD(t + 5 * i) - 5 * i - 20});
+                 a.push_back({true, -30 * sinD(t + 5 * i) + 5 * i + 20});
+             }
+             return a;
+         }},
+        {"pendant", [&](float p) { drawPendantFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part, 10.0f); },
+         [&](L t) {
+             std::vector<std::pair<bool, L>> a{{true, 0}};
+             for (int i = 0; i <= 9; ++i) a.push_back({true, 15 * sinD(t + 36 * i)});
+             return a;
+         }},
+        {"ring", [&](float p) { drawRingFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part, 20.0f, 6); },
+         [&](L) {
+             std::vector<std::pair<bool, L>> a{{true, 0}};
+             for (int i = 0; i <= 19; ++i) a.push_back({false, 18 * i - 90});  // rings do not tilt
+             return a;
+         }},
+        {"tail", [&](float p) { drawTailFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part, im.tail); },
+         [&](L t) {
+             std::vector<std::pair<bool, L>> a{{true, 0}};
+             for (int i = 0; i <= 10; ++i) {
+                 a.push_back({true, 30 * sinD(t + 5 * i) - 5 * i + 50});
+                 a.push_back({true, -30 * sinD(t + 5 * i) + 5 * i - 50});
+             }
+             for (int i = 0; i <= 10; ++i) {
+                 a.push_back({true, 2 * i * sinD(t + 72 * i) - 2 * i});
+                 a.push_back({true, -2 * i * sinD(t + 72 * i) + 2 * i});
+             }
+             return a;
+         }},
+    };
+    for (const Kind& k : kinds) {
+        int tellApart = 0;  // draws where rounding the tilt first would give another value
+        // Flap angles off whole degrees keep every sine inexact, so no sum sits on a rounding tie.
+        for (float phase : {0.7f, 13.7f, 101.25f}) {
+            k.call(phase);
+            const auto list = take();
+            const auto want = k.angles(static_cast<L>(phase) * 3);
+            ASSERT_EQ(list.size(), want.size()) << k.name;
+            for (size_t i = 0; i < want.size(); ++i) {
+                const auto [tilted, angle] = want[i];
+                const float exact = static_cast<float>((tilted ? tilt : 0) + angle);
+                const float early = static_cast<float>((tilted ? tiltRounded : 0) + angle);
+                EXPECT_EQ(list[i].state.rotation, exact) << k.name << " phase " << phase << " draw " << i;
+                tellApart += exact != early;
+            }
+        }
+        if (k.name != "ring") {
+            EXPECT_GT(tellApart, 0) << k.name << ": no draw tells the two roundings apart";
+        }
+    }
+}
+
 struct Expect {
     const plat::Image* image;
     float sx, sy;

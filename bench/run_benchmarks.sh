@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Orvane in Release and runs every benchmark with one command: the game logic on the headless
-# platform, then real frames under an Xvfb server of its own, and prints the figures the goals name.
+# platform, real frames under an Xvfb server of its own, then the programs started fresh as a player
+# runs them (bench/player_runs.sh), and prints the figures the goals name.
 # Usage: bench/run_benchmarks.sh [extra Google Benchmark flags, e.g. --benchmark_filter=Worst]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,3 +73,7 @@ echo "   whole frame / SDL2, frame by frame:       $(counter '^BM_WholeWorstFram
 echo "   drawing alone, frame by frame, ours/SDL2: $(counter '^BM_OursAgainstSdl/late:0/cut:0' ratio median "$R") (stddev $(counter '^BM_OursAgainstSdl/late:0/cut:0' ratio stddev "$R"))"
 echo "4. late-game frame (stage 5 begins):         $(median_ms '^BM_LateGameFrameUnpaced' "$R") ms   (goal < 16.7)"
 echo "   where the worst frame's drawing goes:     all $(median_ms '^BM_OursProbe/late:0/probe:0' "$R") ms, no fill $(median_ms '^BM_OursProbe/late:0/probe:1' "$R") ms, CPU vertex work $(median_ms '^BM_OursProbe/late:0/probe:2' "$R") ms"
+
+# The programs as a player runs them: fresh starts, each under a server of its own.
+echo
+BUILD_DIR="$BUILD_DIR" bash bench/player_runs.sh

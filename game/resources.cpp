@@ -112,7 +112,9 @@ void setUpDisplay(GameState& g) {
     // Opening resets the blend mode, so alpha blending is selected after it.
     plat::setBlendMode(plat::BlendMode::alpha);
     plat::hidePointer();
-    plat::seedRandom(static_cast<uint64_t>(plat::milliseconds()));
+    // Seeded from the system's count, not the game's clock: the game's clock starts with the
+    // program, so it would give about the same seed, and the same game, in every run.
+    plat::seedRandom(plat::systemMilliseconds());
 }
 
 }  // namespace orvane

@@ -7,10 +7,12 @@
 
 namespace plat::headless {
 
-void reset();  // back to a fresh platform: clock 0, nothing held, pointer (0, 0)
+void reset();  // back to a fresh platform: clocks 0, nothing held, pointer (0, 0)
 
 void setClock(int64_t ms);
 void advanceClock(int64_t ms);
+// The system count the game seeds from; it stays put unless set.
+void setSystemClock(uint32_t ms);
 
 void setPointer(int32_t x, int32_t y);
 void setLeftButton(bool held);

@@ -21,6 +21,7 @@ namespace {
 
 struct State {
     int64_t clock = 0;
+    uint32_t systemClock = 0;
     int32_t pointerX = 0, pointerY = 0;
     bool leftButton = false;
     std::map<int32_t, bool> keys;
@@ -54,6 +55,7 @@ State& st() {
 void reset() {
     State& s = st();
     s.clock = 0;
+    s.systemClock = 0;
     s.pointerX = s.pointerY = 0;
     s.leftButton = false;
     s.keys.clear();
@@ -74,6 +76,7 @@ void reset() {
 
 void setClock(int64_t ms) { st().clock = ms; }
 void advanceClock(int64_t ms) { st().clock += ms; }
+void setSystemClock(uint32_t ms) { st().systemClock = ms; }
 void setPointer(int32_t x, int32_t y) {
     st().pointerX = x;
     st().pointerY = y;
@@ -141,6 +144,8 @@ void present() {
 void clearBackBuffer() { clearDrawList(); }
 
 int64_t milliseconds() { return st().clock; }
+// Fixed unless a test sets it, so a test's game is seeded the same in every run.
+uint32_t systemMilliseconds() { return st().systemClock; }
 
 void pointerPosition(int32_t& x, int32_t& y) {
     x = st().pointerX;

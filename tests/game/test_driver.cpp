@@ -66,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(Heights, ScrollSpeed,
                          ::testing::Values(ScrollCase{DisplayChoice::window800x600, 601, 651},
                                            ScrollCase{DisplayChoice::window1024x768, 769, 819}));
 
+TEST_F(Driver, TitleDriftsByTheSpeedThePreviousFrameLeft) {
+    start();
+    g->animClock = 6000;  // frame 601 comes next, the first whose speed rises (H 600)
+    g->titleY = 200.0f;
+    frames(1);
+    EXPECT_FLOAT_EQ(g->scrollSpeed, 0.51f);
+    EXPECT_EQ(g->titleY, 200.5f);
+    frames(1);
+    EXPECT_FLOAT_EQ(g->titleY, 201.01f);
+}
+
 TEST_F(Driver, FrameClockWrapsAfterTheScrollTestOfFrame36000) {
     start();
     g->animClock = 359980;  // frames 35999 and 36000 come next

@@ -84,6 +84,22 @@ TEST_F(Motes, WrapOnlyStrictlyPastTheBottomMarginAndAreDrawnAtTheTopThatFrame) {
     EXPECT_EQ(g->motePhase[0], 12.0f);
 }
 
+TEST_F(Motes, TwinklePhaseStopsAt16777216AndTheAlphaWithIt) {
+    start();
+    g->motePhase[2] = 16777214.0f;
+    pass();
+    EXPECT_EQ(g->motePhase[2], 16777215.0f);
+    pass();
+    EXPECT_EQ(g->motePhase[2], 16777216.0f);
+    // 16777216 + 1 rounds back to 16777216 as a 32-bit real; 16777216 degrees is 46603 turns
+    // and 136 degrees: alpha (sin 136 + 1) / 2.
+    for (int frame = 0; frame < 5; ++frame) {
+        pass();
+        EXPECT_EQ(g->motePhase[2], 16777216.0f);
+        EXPECT_NEAR(drawOf(2).state.alpha, (0.6946584 + 1.0) / 2.0, 1e-6);
+    }
+}
+
 TEST_F(Motes, EveryMoteComesBackToTheTopInALongRun) {
     start();
     g->scrollSpeed = 1.0f;

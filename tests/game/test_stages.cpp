@@ -223,6 +223,24 @@ TEST_F(Stages, StageAdvanceNeedsExactlyFiveKillsAndStopsAtFive) {
     }
 }
 
+// Banner 1's rise makes the first flyer alive in each of its frames and leaves its health alone:
+// spent, it is killed and counted again each frame, and each of those kills lets one more in.
+TEST_F(Stages, AFirstFlyerSpentWhileBanner1RisesIsKilledAgainEveryFrame) {
+    start();
+    g->titleY = static_cast<float>(g->H + 101);
+    g->flyerHealth[0] = 0.0f;
+    for (int32_t frame = 1; frame <= 4; ++frame) {
+        frames(1);
+        ASSERT_LT(g->banner1In, 1.0f);
+        EXPECT_EQ(g->stageKills, frame) << "frame " << frame;
+        EXPECT_EQ(g->lastFlyer, frame - 1) << "frame " << frame;  // seen the frame after
+        EXPECT_EQ(g->tipAllowance, frame - 1) << "frame " << frame;
+        EXPECT_EQ(g->flyerAlive[0], 0) << "frame " << frame;
+        EXPECT_EQ(g->flyerDeathTime[0], 0.0f) << "frame " << frame;
+    }
+    for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(g->flyerAlive[static_cast<size_t>(i)], 1) << i;
+}
+
 TEST_F(Stages, TheFlyerTableEndsAtItsLastSlot) {
     start();
     g->lastFlyer = kLastFlyerSlot - 1;

@@ -119,6 +119,36 @@ TEST_F(Sun, ARisingRingFallsBackFromWhereItIs) {
     EXPECT_NEAR(g->ringAlpha[3], 0.4f, 1e-5);
 }
 
+TEST_F(Sun, WithNoKillRingsTwoToFiveAreDrawnAtAlphaZeroInEveryFrame) {
+    start();
+    for (int frame = 1; frame <= 300; ++frame) {
+        frames(1);
+        int seen = 0;
+        for (const plat::DrawCommand& c : draws()) {
+            for (size_t ring = 0; ring < 5; ++ring) {
+                if (c.image != g->images.sun[ring]) continue;
+                ++seen;
+                ASSERT_EQ(c.state.alpha, ring == 0 ? 1.0f : 0.0f) << "ring " << ring + 1 << " frame " << frame;
+            }
+        }
+        ASSERT_EQ(seen, 5) << "frame " << frame;
+    }
+}
+
+// The fades run after the kill-seen step and before the stage advance: the fifth kill of a
+// stage lets every ring rise once more, and they fall from the next frame on.
+TEST_F(Sun, TheFifthKillLetsEveryRingRiseOnceMoreBeforeTheyFall) {
+    start();
+    g->stageKills = 5;  // counted in the previous frame's flyer update
+    g->stageKillsSeen = 4;
+    for (size_t i = 1; i <= 4; ++i) g->ringAlpha[i] = 0.5f;
+    frames(1);
+    EXPECT_EQ(g->stage, 2);
+    for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(g->ringAlpha[i], 0.51f) << "ring " << i + 1;
+    frames(1);
+    for (size_t i = 1; i <= 4; ++i) EXPECT_FLOAT_EQ(g->ringAlpha[i], 0.5f) << "ring " << i + 1;
+}
+
 TEST_F(Sun, ItIsDrawnInTheFrameAtThePointerOverTheTitleAndUnderTheFlyers) {
     start();
     plat::headless::setPointer(321, 234);

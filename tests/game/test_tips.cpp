@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "game/driver.h"
@@ -69,14 +70,16 @@ struct SteerCase {
     float heading;
     float pointerX, pointerY;  // the tip stands at (400, 300); the target is from the pointer to it
     float expected;
+    int32_t animClock = 0;     // with the sway phase, the sway: 50 sin(animClock / 15 + phase)
+    float wobblePhase = 0.0f;
 };
 
 class TipSteer : public Tips, public ::testing::WithParamInterface<SteerCase> {};
 
 TEST_P(TipSteer, TakesTheTargetWithinHalfADegreeElseTurnsOne) {
     const SteerCase c = GetParam();
-    g->animClock = 0;
-    g->tipWobblePhase[0] = 0.0f;  // no sway: the target is the pointer's direction
+    g->animClock = c.animClock;
+    g->tipWobblePhase[0] = c.wobblePhase;
     g->tipX[0] = 400.0f;
     g->tipY[0] = 300.0f;
     g->tipHeading[0] = c.heading;
@@ -87,7 +90,8 @@ TEST_P(TipSteer, TakesTheTargetWithinHalfADegreeElseTurnsOne) {
     EXPECT_EQ(g->tipHeading[0], c.expected);
 }
 
-// Pointer above the tip: target 90. Pointer to its left: target 0.
+// Pointer above the tip: target 90. Pointer to its left: target 0. Without a sway clock or
+// phase the sway is 50 sin 0 = 0.
 INSTANTIATE_TEST_SUITE_P(
     Headings, TipSteer,
     ::testing::Values(SteerCase{"withinBelow", 89.6f, 400, 100, 90.0f}, SteerCase{"withinAbove", 90.4f, 400, 100, 90.0f},
@@ -96,7 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SteerCase{"notWrapped", 455.0f, 400, 100, 454.0f},
                       SteerCase{"notWrappedBelow", -275.0f, 400, 100, -274.0f},
                       SteerCase{"halfDegreeTieGoesDown", 0.5f, 300, 300, -0.5f},
-                      SteerCase{"tieWithTheTurnUpGoesDown", -0.5f, 300, 300, -1.5f}),
+                      SteerCase{"tieWithTheTurnUpGoesDown", -0.5f, 300, 300, -1.5f},
+                      // The sway takes the whole quotient: 10 / 15 is 0, so no sway and the turn goes
+                      // down to 90 (two thirds of a degree would sway the target to 90.58, nearer 91).
+                      SteerCase{"swayQuotientOfTenIsZero", 91.0f, 400, 100, 90.0f, 10, 0.0f},
+                      // 100 / 15 is 6: 50 sin(6 + 84) = 50, target 140 exactly (not 50 sin 90.67 = 49.997).
+                      SteerCase{"swayQuotientIsWhole", 140.3f, 400, 100, 140.0f, 100, 84.0f},
+                      // The pointer at (0, 2) puts the target at 36.68611069 degrees, 36.6861115 as a
+                      // 32-bit real, and the heading stands half a degree below that. With T and the
+                      // two differences rounded to 32 bits the turn up is strictly nearest; with either
+                      // kept in double the heading would take the target.
+                      SteerCase{"roundedTargetAndDifferencesTurnUp", 36.1861115f, 0, 2, 37.1861115f},
+                      // Target 36.59388639 (36.5938873 rounded): only the rounded T turns it up.
+                      SteerCase{"roundedTargetTurnsUp", 36.0938873f, 0, 3, 37.0938873f},
+                      // Target 36.50144112: rounded differences make it take the target, double ones
+                      // would turn it up.
+                      SteerCase{"roundedDifferencesTakeTheTarget", 36.001442f, 0, 4, 36.501442f}),
     [](const ::testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Tips, MovesAgainstItsHeadingAndLaysBehindItself) {
@@ -278,6 +297,61 @@ TEST_F(Tips, TipBelowTheDisplayIsRetiredWhileAboveTheFloor) {
     if (g->tipFree[0] == 0 && g->tipFree[1] == 0) {
         EXPECT_EQ(g->tipFree[2], 1);
     }
+}
+
+TEST_F(Tips, RetirementBelowTheDisplayNeedsTheTipStrictlyPastTheMargin) {
+    // Tip 0 heads straight down at its pointer (heading -90, the target): 2 pixels down and
+    // 0.5 with the scene, so it ends this frame 2.5 lower. The margin is H + 100 = 700.
+    struct Case {
+        float startY;
+        bool retired;
+    };
+    // A seed whose leaf draw and random retirement draw both miss, so only the depth can retire it.
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        plat::seedRandom(seed);
+        if (plat::randomInt(1, 30) != 10 && plat::randomInt(1, 100) != 10) break;
+    }
+    for (const Case c : {Case{697.5f, false}, Case{697.75f, true}}) {
+        start();
+        g->tipAllowance = 2;
+        g->tipFloor = 1;
+        activate(1, 300.0f, 300.0f);
+        activate(2, 500.0f, 300.0f);
+        g->extraTips = 2;
+        g->tipY[0] = c.startY;
+        g->tipHeading[0] = -90.0f;
+        g->tipWobblePhase[0] = 0.0f;
+        g->animClock = 0;
+        g->pointerX = 400.0f;
+        g->pointerY = c.startY + 100.0f;
+        g->tipSpeed = 2;
+        plat::seedRandom(seed);
+        advanceTips(*g);
+        EXPECT_EQ(g->tipY[0], c.startY + 2.5f);
+        EXPECT_EQ(g->tipFree[0], c.retired ? 1 : 0) << "ends at " << g->tipY[0];
+    }
+}
+
+// The branching pass runs before the tip pass, so a tip that sprouts lays its first segment
+// in the same frame, where it sprouted.
+TEST_F(Tips, ABranchLaysItsFirstSegmentInTheFrameItSprouts) {
+    makeRingSprout();  // whole x from 100 to 699, y 200
+    g->tipAllowance = 1;
+    frames(1);
+    ASSERT_EQ(g->extraTips, 1);
+    int32_t k = 0;
+    for (int32_t i = 1; i <= g->tipLimit; ++i)
+        if (g->tipFree[i] == 0) k = i;
+    ASSERT_GT(k, 0);
+    // Tip 0 laid ring slot 0 and the new tip slot 1, both in this frame.
+    EXPECT_EQ(g->segmentCursor, 2);
+    EXPECT_EQ(g->segParent[1], k);
+    EXPECT_EQ(g->segX[1], std::floor(g->segX[1]));
+    EXPECT_GE(g->segX[1], 100.0f);
+    EXPECT_LT(g->segX[1], 700.0f);
+    EXPECT_EQ(g->segY[1], 200.5f);  // laid at 200, then drifted with the scene by the segment pass
+    EXPECT_FLOAT_EQ(g->segSize[1], 0.1f);
 }
 
 TEST_F(Tips, RetiredTipsSegmentIsDetachedAtOnceAndNeverDrawn) {

@@ -1,15 +1,29 @@
 // Program folder and the one-line runtime error that ends the process on a fault.
 #include "platform/system.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <unistd.h>
+#include <mutex>
+#include <thread>
 
 namespace plat {
 namespace {
+
+// Static initialisation runs on the thread that runs main.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+std::atomic<void (*)()> runtimeErrorHook{nullptr};
+
+// An error met on another thread, waiting for the main thread to end the process.
+std::atomic<bool> errorPending{false};
+std::mutex pendingMutex;
+std::string pendingMessage;
 
 void writeErr(const char* text) {
     size_t n = std::strlen(text);
@@ -46,8 +60,7 @@ void onTerminate() {
         } catch (...) {
         }
     }
-    writeErr(message.c_str());
-    _exit(255);
+    fatalError(message);
 }
 
 }  // namespace
@@ -74,10 +87,33 @@ void installFaultHandlers() {
     std::set_terminate(onTerminate);
 }
 
+void setRuntimeErrorHook(void (*hook)()) { runtimeErrorHook.store(hook); }
+
 void fatalError(const std::string& message) {
+    if (std::this_thread::get_id() != mainThread) {
+        // The display belongs to the main thread, which may be drawing this moment.
+        {
+            std::lock_guard<std::mutex> lock(pendingMutex);
+            if (!errorPending.load()) pendingMessage = message;
+            errorPending.store(true);
+        }
+        for (;;) ::pause();
+    }
     std::fflush(stdout);
+    // Taken once: an error met while the hook runs ends the process without it.
+    if (void (*hook)() = runtimeErrorHook.exchange(nullptr)) hook();
     writeErr(message.c_str());
     _exit(255);
+}
+
+void raisePendingError() {
+    if (!errorPending.load()) return;
+    std::string message;
+    {
+        std::lock_guard<std::mutex> lock(pendingMutex);
+        message = pendingMessage;
+    }
+    fatalError(message);
 }
 
 }  // namespace plat

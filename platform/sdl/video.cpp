@@ -14,6 +14,7 @@
 #include "platform/draw.h"
 #include "platform/frame_pacer.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/system.h"
 #include "platform/video.h"
 
 namespace plat {
@@ -55,6 +56,13 @@ void quitAtExit() {
     // Gives the desktop its own mode back after a full-screen run.
     closeDisplay();
     SDL_Quit();
+}
+
+// A runtime error leaves the desktop as a normal exit does; the error's one line follows
+// and must stand alone on standard error.
+void quitAtRuntimeError() {
+    sdl::QuietStderr quiet;
+    quitAtExit();
 }
 
 // The full-screen mode for width x height: tried at the asked depth and rate, the
@@ -138,6 +146,7 @@ void selectDisplayDriver() {
     }
     if (!up) throw std::runtime_error("cannot reach a display server (is DISPLAY set?): " + reasons);
     std::atexit(quitAtExit);
+    setRuntimeErrorHook(quitAtRuntimeError);
 }
 
 void setWindowTitle(const char* title) {
@@ -222,6 +231,8 @@ void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, in
 void hidePointer() { SDL_ShowCursor(SDL_DISABLE); }
 
 void present() {
+    // An error met on another thread (the music decoder's) ends the game here, between frames.
+    raisePendingError();
     if (v.window == nullptr) return;
     sdl::rendererDraw(drawList());
     if (!v.vsync && v.pacing) std::this_thread::sleep_until(std::chrono::steady_clock::time_point(

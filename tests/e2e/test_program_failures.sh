@@ -31,3 +31,23 @@ dir=$(install_program orvane_800x600)
 [ "$(wc -l <"$dir/stderr")" -eq 0 ] && grep -q "display server" "$dir/stderr" ||
     fail "without a display: stderr $(od -c "$dir/stderr" | head)"
 ok "without a display: $(cat "$dir/stderr")"
+
+# Music damaged well past the part decoded at load: one Ogg page at 70% of the file left out,
+# every page still whole. The decoder meets the gap while the game runs; the game closes its
+# display as a normal end does, then writes the one line and ends with 255.
+dir=$(install_program orvane_800x600)
+music="$dir/data/Guitar+Violin.ogg"
+mapfile -t pages < <(grep -obUa OggS "$music" | cut -d: -f1)
+k=$((${#pages[@]} * 7 / 10))
+{ head -c "${pages[$k]}" "$music"; tail -c +$((pages[k + 1] + 1)) "$music"; } >"$WORK/late.ogg"
+mv "$WORK/late.ogg" "$music"
+start_program "$dir" orvane_800x600
+wait_exit "$PROG_PID" 30
+[ "$EXIT_STATUS" = 255 ] || fail "late damage: exit status $EXIT_STATUS; stderr: $(cat "$dir/stderr")"
+[ -s "$dir/stdout" ] || fail "late damage: ended before the display step"
+[ "$(wc -l <"$dir/stderr")" -eq 0 ] && [ -s "$dir/stderr" ] ||
+    fail "late damage: stderr is not one line without a line end: $(od -c "$dir/stderr" | head)"
+grep -qF "$music" "$dir/stderr" && grep -q "damaged in the middle" "$dir/stderr" ||
+    fail "late damage: stderr $(cat "$dir/stderr")"
+xdotool search --name '^Orvane$' >/dev/null 2>&1 && fail "late damage: the window is still there"
+ok "late damage: $(cat "$dir/stderr")"

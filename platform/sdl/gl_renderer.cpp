@@ -1,4 +1,4 @@
-// Batched sprite renderer on OpenGL 3.3: pictures packed into atlas pages, one streaming buffer a frame.
+// Batched sprite renderer on OpenGL 3.3: pictures packed into atlas pages, vertices streamed through a ring of buffers.
 #include <SDL.h>
 #include <GL/glcorearb.h>
 
@@ -122,6 +122,12 @@ struct Vertex {
 };
 
 constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
+// Vertex buffers start this small and grow to what the frames ask for, so start-up and
+// light frames never make the driver allocate and clear room that no frame fills.
+constexpr int32_t kFirstStreamQuads = 1 << 12;
+// Each flush writes the next buffer of the ring, so a GPU still reading an earlier frame's
+// vertices is never made to wait for, or race with, this frame's.
+constexpr int32_t kStreamBuffers = 3;
 constexpr int32_t kPageSize = 2048;
 constexpr int32_t kPadding = 2;
 // Bigger pictures (the backdrop) get a texture of their own, so the rest fit one atlas page
@@ -162,7 +168,14 @@ struct Renderer {
     enum { kPlain, kSnap, kMask, kPrograms };
     GLuint programs[kPrograms] = {};
     GLint texelUniforms[kPrograms] = {-1, -1, -1};
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    struct Stream {
+        GLuint vao = 0, vbo = 0;
+        int32_t quads = 0;  // room in the buffer
+    };
+    Stream streams[kStreamBuffers];
+    int32_t nextStream = 0;
+    GLuint ibo = 0;
+    int32_t indexQuads = 0;  // quads the index buffer covers
     int32_t pageSize = kPageSize;
     std::vector<Image*> registered;
     size_t placedUpTo = 0;  // registered pictures already given their place
@@ -347,6 +360,31 @@ bool shiftOntoTexelCentres(const Quad& whole, const Image& img, const Quad& cut,
 
 uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255)); }
 
+// Indexed quads: two triangles over corners 0-1-2 and 0-2-3 of each.
+void growIndices(int32_t quads) {
+    std::vector<GLuint> indices(static_cast<size_t>(quads) * 6);
+    for (GLuint q = 0; q < static_cast<GLuint>(quads); ++q) {
+        const GLuint b = q * 4;
+        const GLuint quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        std::copy(quad, quad + 6, indices.begin() + q * 6);
+    }
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                  GL_STATIC_DRAW);
+    rd.indexQuads = quads;
+}
+
+// Room for at least `quads` in the bound stream buffer, doubling: a few times in a run,
+// never once the frames have reached their size.
+void growStream(Renderer::Stream& stream, int32_t quads) {
+    int32_t room = std::max(stream.quads, kFirstStreamQuads);
+    while (room < quads) room *= 2;
+    room = std::min(room, kMaxQuads);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * room * 4, nullptr, GL_STREAM_DRAW);
+    stream.quads = room;
+    if (room > rd.indexQuads) growIndices(room);
+}
+
 void flush() {
     const int32_t quads = static_cast<int32_t>(rd.vertices.size() / 4);
     if (quads == 0) return;
@@ -356,9 +394,12 @@ void flush() {
         rd.batches.clear();
         return;
     }
-    // Orphan the buffer so the driver need not wait for last frame's draws.
-    gl.BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
+    Renderer::Stream& stream = rd.streams[rd.nextStream];
+    rd.nextStream = (rd.nextStream + 1) % kStreamBuffers;
+    gl.BindVertexArray(stream.vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    if (quads > stream.quads) growStream(stream, quads);
+    // Only what the frame wrote is sent: the buffer keeps its storage from frame to frame.
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(rd.vertices.size() * sizeof(Vertex)),
                      rd.vertices.data());
     GLuint boundTexture = 0;
@@ -429,31 +470,24 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
     }
     gl.ActiveTexture(GL_TEXTURE0);
 
-    gl.GenVertexArrays(1, &rd.vao);
-    gl.BindVertexArray(rd.vao);
-    gl.GenBuffers(1, &rd.vbo);
-    gl.BindBuffer(GL_ARRAY_BUFFER, rd.vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Vertex)) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
-    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
-    gl.EnableVertexAttribArray(0);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(20));
-    gl.EnableVertexAttribArray(2);
-    gl.EnableVertexAttribArray(3);
-
-    // Indexed quads: two triangles over corners 0-1-2 and 0-2-3 of each.
-    std::vector<GLuint> indices(static_cast<size_t>(kMaxQuads) * 6);
-    for (GLuint q = 0; q < static_cast<GLuint>(kMaxQuads); ++q) {
-        const GLuint b = q * 4;
-        const GLuint quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-        std::copy(quad, quad + 6, indices.begin() + q * 6);
-    }
+    // One vertex array per stream buffer, all sharing the index buffer.
     gl.GenBuffers(1, &rd.ibo);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                  GL_STATIC_DRAW);
+    rd.indexQuads = 0;
+    for (Renderer::Stream& stream : rd.streams) {
+        gl.GenVertexArrays(1, &stream.vao);
+        gl.BindVertexArray(stream.vao);
+        gl.GenBuffers(1, &stream.vbo);
+        gl.BindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        stream.quads = 0;
+        growStream(stream, kFirstStreamQuads);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+        gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(20));
+        for (GLuint a = 0; a < 4; ++a) gl.EnableVertexAttribArray(a);
+    }
+    rd.nextStream = 0;
 
     gl.Viewport(0, 0, drawableWidth, drawableHeight);
     gl.Enable(GL_BLEND);

@@ -1,6 +1,9 @@
 // Input of the real platform: held keys by Windows virtual-key code, pointer, left button, close request.
 #include <SDL.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/input.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -13,6 +16,9 @@ namespace {
 struct InputState {
     int32_t x = 0, y = 0;
     bool close = false;
+    // Keys pressed since their last query: a tap shorter than a frame is released by
+    // the time the game asks, and would otherwise never be seen.
+    bool pressedSinceQuery[SDL_NUM_SCANCODES] = {};
 };
 InputState in;
 
@@ -32,7 +38,9 @@ constexpr KeyPair kNamedKeys[] = {
 bool sdlKeyHeld(SDL_Keycode key) {
     const SDL_Scancode sc = SDL_GetScancodeFromKey(key);
     if (sc == SDL_SCANCODE_UNKNOWN) return false;
-    return SDL_GetKeyboardState(nullptr)[sc] != 0;
+    const bool tapped = in.pressedSinceQuery[sc];
+    in.pressedSinceQuery[sc] = false;
+    return tapped || SDL_GetKeyboardState(nullptr)[sc] != 0;
 }
 
 bool virtualKeyHeld(int32_t vk) {
@@ -58,6 +66,11 @@ void pumpEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.close = true;
                 break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && e.key.keysym.scancode > SDL_SCANCODE_UNKNOWN &&
+                    e.key.keysym.scancode < SDL_NUM_SCANCODES)
+                    in.pressedSinceQuery[e.key.keysym.scancode] = true;
+                break;
             case SDL_MOUSEMOTION:
                 in.x = e.motion.x;
                 in.y = e.motion.y;
@@ -73,9 +86,10 @@ void pumpEvents() {
 }
 
 void resetInput(int32_t pointerX, int32_t pointerY) {
-    pumpEvents();  // pointer moves from before the opening do not count
+    pumpEvents();  // pointer moves and key taps from before the opening do not count
     in.x = pointerX;
     in.y = pointerY;
+    std::fill(std::begin(in.pressedSinceQuery), std::end(in.pressedSinceQuery), false);
 }
 
 }  // namespace sdl

@@ -8,10 +8,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 // Every step that can raise a Lua error runs under lua_pcall or lua_cpcall: an error raised outside
-// protection makes Lua panic and end the process. The helpers that run under protection hold only
-// plain data, because a raised error leaves them by longjmp.
+// protection (a failed allocation included, or an error from a finalizer that an allocation runs) makes
+// Lua panic and end the process. The helpers that run under protection hold only plain data, because a
+// raised error leaves them by longjmp. Entering protection pushes two values without asking for room, as
+// lua_cpcall itself does: Lua keeps spare slots above the usable stack for that.
 
 namespace {
 
@@ -21,6 +24,9 @@ const char* const noStackRoom = "ScriptEngine: Not enough stack space for the ca
 const char* const negativeResults = "ScriptEngine: The number of results cannot be negative";
 const char* const noFunction = "ScriptEngine: No function to register";
 const char* const precompiled = "ScriptEngine: Precompiled chunks are not accepted";
+const char* const unknownException = "unknown C++ exception in a native function";
+// Lua keeps this message from the start, so pushing it allocates nothing.
+const char* const outOfMemory = "not enough memory";
 
 // Lua's loader takes any text whose first byte is this as a precompiled chunk, which it does not verify.
 constexpr char precompiledMark = '\033';
@@ -28,11 +34,21 @@ constexpr char precompiledMark = '\033';
 struct GlobalSet {
     lua_CFunction function;
     const char* name;
+    ScriptEngine* engine;
 };
 
-struct CallSetup {
-    const std::vector<ScriptArg>* args;
+// What a registered native's closure holds: the function and the engine that registered it.
+struct NativeBinding {
+    lua_CFunction function;
+    ScriptEngine* engine;
+};
+
+struct GlobalCall {
+    const ScriptArg* args;
+    int count;
     const char* name;
+    int results;
+    bool noRoom = false;
 };
 
 struct FileLoad {
@@ -61,11 +77,30 @@ const char* readFile(lua_State*, void* data, size_t* size) {
 
 }  // namespace
 
+// Marks the engine as inside the interpreter for one operation; leaving the outermost releases what
+// natives left for the operation's sake.
+class ScriptEngine::Entry {
+public:
+    explicit Entry(ScriptEngine& engine) : engine(engine) { ++engine.entered; }
+    ~Entry() {
+        if (--engine.entered > 0) return;
+        engine.argsInUse = false;
+        engine.retiredQueues.clear();
+        engine.nativeFailures.clear();
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+private:
+    ScriptEngine& engine;
+};
+
 ScriptEngine::ScriptEngine() {
     Start();
 }
 
 ScriptEngine::~ScriptEngine() {
+    Entry entry(*this);
     closeState();
 }
 
@@ -73,7 +108,7 @@ void ScriptEngine::closeState() {
     if (luaState) lua_close(luaState);
     luaState = nullptr;
     chunkWaiting = false;
-    prepareRef = LUA_NOREF;
+    callRef = LUA_NOREF;
     loadFileRef = LUA_NOREF;
 }
 
@@ -112,14 +147,17 @@ int ScriptEngine::openLibraries(lua_State* state) {
         lua_call(state, 1, 0);
     }
     // Kept in the registry so that pushing them later allocates nothing outside protection.
-    lua_pushcfunction(state, &ScriptEngine::prepareCall);
-    engine->prepareRef = luaL_ref(state, LUA_REGISTRYINDEX);
+    lua_pushcfunction(state, &ScriptEngine::callGlobal);
+    engine->callRef = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_pushcfunction(state, &ScriptEngine::loadFile);
     engine->loadFileRef = luaL_ref(state, LUA_REGISTRYINDEX);
     return 0;
 }
 
 void ScriptEngine::Start() {
+    // A native or finalizer would close the interpreter under the code that runs it.
+    if (entered > 0) return;
+    Entry entry(*this);
     closeState();
     luaState = lua_open();
     if (!luaState) {
@@ -155,9 +193,49 @@ void ScriptEngine::PushBool(lua_State* state, int flag) {
 int ScriptEngine::setGlobal(lua_State* state) {
     const auto* set = static_cast<const GlobalSet*>(lua_touserdata(state, 1));
     lua_pushstring(state, set->name);
-    lua_pushcclosure(state, set->function, 0);
+    auto* binding = static_cast<NativeBinding*>(lua_newuserdata(state, sizeof(NativeBinding)));
+    *binding = NativeBinding{set->function, set->engine};
+    lua_pushcclosure(state, &ScriptEngine::callNative, 1);
     lua_settable(state, LUA_GLOBALSINDEX);
     return 0;
+}
+
+const std::string* ScriptEngine::keepNativeFailure(const char* message) noexcept {
+    try {
+        nativeFailures.emplace_front(message);
+        return &nativeFailures.front();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void ScriptEngine::dropNativeFailure(const std::string* message) {
+    nativeFailures.remove_if([message](const std::string& kept) { return &kept == message; });
+}
+
+// Every registered native runs through here. A C++ exception must not cross the interpreter's C frames,
+// and a Lua error must not leave a catch block (nor skip the destructor of a copy of the message), so the
+// message is copied into the engine, the exception ends, and only then is the error raised.
+int ScriptEngine::callNative(lua_State* state) {
+    const auto* binding = static_cast<const NativeBinding*>(lua_touserdata(state, lua_upvalueindex(1)));
+    ScriptEngine* engine = binding->engine;
+    const std::string* message = nullptr;
+    try {
+        return binding->function(state);
+    } catch (const std::exception& exception) {
+        message = engine->keepNativeFailure(exception.what());
+    } catch (...) {
+        message = engine->keepNativeFailure(unknownException);
+    }
+    lua_settop(state, 0);
+    if (!message) {
+        lua_pushstring(state, outOfMemory);
+        return lua_error(state);
+    }
+    // A memory error here leaves the copy to be released when the engine leaves the interpreter.
+    lua_pushlstring(state, message->data(), message->size());
+    engine->dropNativeFailure(message);
+    return lua_error(state);
 }
 
 void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& name) {
@@ -166,16 +244,23 @@ void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& n
         refuse(noFunction, 0);
         return;
     }
-    if (!lua_checkstack(luaState, 2)) {
+    if (!hasStackRoom(2)) {
         refuse(noStackRoom, 0);
         return;
     }
-    GlobalSet set{function, name.c_str()};
+    Entry entry(*this);
+    GlobalSet set{function, name.c_str(), this};
     const int status = lua_cpcall(luaState, &ScriptEngine::setGlobal, &set);
     if (status != 0) SetError(callStatus(status));
 }
 
 void ScriptEngine::ClearArgs() {
+    if (argsInUse) {
+        // The running call keeps reading the old storage.
+        retiredQueues.emplace_back();
+        retiredQueues.back().swap(args);
+        argsInUse = false;
+    }
     args.clear();
     resultKind = -1;
     resultText.clear();
@@ -214,41 +299,66 @@ int ScriptEngine::GetInt(lua_State* state, int index) {
     return static_cast<int>(number);
 }
 
+void ScriptEngine::appendArg(ScriptArg&& arg) {
+    if (!argsInUse) {
+        args.push_back(std::move(arg));
+        return;
+    }
+    // The running call keeps reading the old storage; the queue goes on in a copy.
+    std::vector<ScriptArg> copy;
+    copy.reserve(args.size() + 1);
+    copy = args;
+    copy.push_back(std::move(arg));
+    retiredQueues.push_back(std::move(args));
+    args = std::move(copy);
+    argsInUse = false;
+}
+
 void ScriptEngine::AddArgString(const std::string& text) {
     ScriptArg arg;
     arg.kind = 1;
     arg.text = text;
-    args.push_back(std::move(arg));
+    appendArg(std::move(arg));
 }
 
 void ScriptEngine::AddArgNumber(double number) {
     ScriptArg arg;
     arg.kind = 0;
     arg.number = number;
-    args.push_back(std::move(arg));
+    appendArg(std::move(arg));
 }
 
 void ScriptEngine::AddArgBool(int flag) {
     ScriptArg arg;
     arg.kind = 2;
     arg.flag = flag;
-    args.push_back(std::move(arg));
+    appendArg(std::move(arg));
 }
 
-int ScriptEngine::prepareCall(lua_State* state) {
-    // Returns the global's value and the queued arguments; a metatable on the globals may raise here.
-    const auto* setup = static_cast<const CallSetup*>(lua_touserdata(state, 1));
-    const std::vector<ScriptArg>& queue = *setup->args;
-    const int count = static_cast<int>(queue.size());
-    luaL_checkstack(state, count + 1, "too many arguments");
-    lua_pushstring(state, setup->name);
-    lua_gettable(state, LUA_GLOBALSINDEX);
-    for (const ScriptArg& arg : queue) {
-        if (arg.kind == 0) lua_pushnumber(state, arg.number);
-        else if (arg.kind == 1) lua_pushstring(state, arg.text.c_str());
-        else lua_pushboolean(state, arg.flag != 0);
+bool ScriptEngine::hasStackRoom(size_t slots) const {
+    // The limit lua_checkstack applies, counted without growing the stack outside protection.
+    const int top = lua_gettop(luaState);
+    return top <= LUAI_MAXCSTACK && slots <= static_cast<size_t>(LUAI_MAXCSTACK - top);
+}
+
+int ScriptEngine::callGlobal(lua_State* state) {
+    // Looks up the global (a metatable on the globals may run code here), pushes the arguments (whose
+    // allocations may run finalizers) and calls it, leaving its results.
+    auto* call = static_cast<GlobalCall*>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    if (!lua_checkstack(state, std::max(call->count + 1, call->results))) {
+        call->noRoom = true;
+        return 0;
     }
-    return count + 1;
+    lua_pushstring(state, call->name);
+    lua_gettable(state, LUA_GLOBALSINDEX);
+    for (const ScriptArg* arg = call->args; arg != call->args + call->count; ++arg) {
+        if (arg->kind == 0) lua_pushnumber(state, arg->number);
+        else if (arg->kind == 1) lua_pushstring(state, arg->text.c_str());
+        else lua_pushboolean(state, arg->flag != 0);
+    }
+    lua_call(state, call->count, call->results);
+    return call->results;
 }
 
 int ScriptEngine::CallFunction(const std::string& name, int results) {
@@ -261,18 +371,23 @@ int ScriptEngine::CallFunction(const std::string& name, int results) {
         return 0;
     }
     // Room for the helper and its argument, then for the function with its arguments, then for the
-    // results; only a few slots are guaranteed without asking and the queue has no length limit.
+    // results, on top of what earlier operations left; the queue has no length limit.
     const size_t room = std::max({args.size() + 1, static_cast<size_t>(results), static_cast<size_t>(2)});
-    if (room > static_cast<size_t>(INT_MAX) - LUA_MINSTACK || !lua_checkstack(luaState, static_cast<int>(room))) {
+    if (!hasStackRoom(room)) {
         refuse(noStackRoom, 0);
         return 0;
     }
-    const int count = static_cast<int>(args.size());
-    CallSetup setup{&args, name.c_str()};
-    lua_rawgeti(luaState, LUA_REGISTRYINDEX, prepareRef);
-    lua_pushlightuserdata(luaState, &setup);
-    int status = lua_pcall(luaState, 1, LUA_MULTRET, 0);
-    if (status == 0) status = lua_pcall(luaState, count, results, 0);
+    Entry entry(*this);
+    // Pushed straight from the queue's storage, which natives that change the queue leave to this call.
+    argsInUse = true;
+    GlobalCall call{args.data(), static_cast<int>(args.size()), name.c_str(), results};
+    lua_rawgeti(luaState, LUA_REGISTRYINDEX, callRef);
+    lua_pushlightuserdata(luaState, &call);
+    const int status = lua_pcall(luaState, 1, LUA_MULTRET, 0);
+    if (call.noRoom) {
+        refuse(noStackRoom, 0);
+        return 0;
+    }
     if (status != 0) {
         SetError(callStatus(status));
         return 0;
@@ -354,6 +469,7 @@ int ScriptEngine::LoadScript(const std::string& text) {
         refuse(notStarted, 0);
         return 0;
     }
+    Entry entry(*this);
     if (!compileText(text)) return 0;
     scriptText = text;
     chunkWaiting = true;
@@ -407,10 +523,11 @@ int ScriptEngine::RunFile(const std::string& path) {
         refuse(notStarted, 0);
         return 0;
     }
-    if (!lua_checkstack(luaState, 2)) {
+    if (!hasStackRoom(2)) {
         refuse(noStackRoom, 0);
         return 0;
     }
+    Entry entry(*this);
     FileLoad load;
     load.path = path.c_str();
     lua_rawgeti(luaState, LUA_REGISTRYINDEX, loadFileRef);
@@ -444,6 +561,7 @@ int ScriptEngine::Run() {
         refuse(noScript, 0);
         return 0;
     }
+    Entry entry(*this);
     const bool onTop = chunkWaiting && lua_gettop(luaState) == chunkIndex &&
                        lua_topointer(luaState, -1) == chunkIdentity;
     chunkWaiting = false;
@@ -466,7 +584,12 @@ int ScriptEngine::ErrorCode() {
 }
 
 void ScriptEngine::Stop() {
-    closeState();
+    // A native or finalizer would close the interpreter under the code that runs it.
+    if (entered > 0) return;
+    {
+        Entry entry(*this);
+        closeState();
+    }
     started = 0;
 }
 

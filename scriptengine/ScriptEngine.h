@@ -3,6 +3,8 @@
 
 #include <lua.hpp>
 
+#include <cstddef>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,11 @@ struct ScriptArg {
 // The interpreter's stack is not reset between operations: a successful LoadScript leaves its chunk on
 // top for Run, CallFunction leaves the results it asked for less the one it read back, a successful
 // RunFile leaves what the file returned, and every failed interpreter call empties the stack. Values left
-// behind count toward the interpreter's limit of about 8000 slots; when CallFunction cannot get the room
-// it needs it refuses (code 0) and pushes nothing.
+// behind count toward the interpreter's limit of 8000 slots: a function called every frame with
+// `results` 1 that returns nothing leaves one nil per call, and after about 8000 such calls CallFunction
+// is refused for lack of room until a failure empties the stack. When CallFunction cannot get the room
+// it needs (the function and its arguments, or the results, on top of what is left) it refuses with code
+// 0 and pushes nothing.
 //
 // Behaviour this engine settles:
 // - Destroying an engine also closes its interpreter.
@@ -47,13 +52,28 @@ struct ScriptArg {
 // - GetString, GetNumber and GetInt raise a Lua error on an index that is not a valid stack index, and
 //   the pushes raise a Lua error when the stack has no more room, instead of touching memory outside it.
 //
-// Native functions: GetString, GetNumber and GetInt raise Lua errors, which leave the native function by
-// longjmp; C++ destructors of its local objects are then skipped. A native function must hold no object
-// with a destructor (std::string included) across a call that can raise. The pushes raise only when the
-// stack is full or memory runs out.
+// Native functions run while the engine is inside LoadScript, Run, RunFile, CallFunction,
+// RegisterFunction, Start, Stop or its destructor: called by scripts, or as finalizers (`__gc`) whenever
+// the interpreter allocates or closes. A native may call the pushes and reads below on the state it was
+// given, AddArgString, AddArgNumber, AddArgBool, ClearArgs and the accessors. Changes it makes to the
+// argument queue take effect for later calls; a running CallFunction passes the queue as it was when the
+// call began. Stop and Start called while the engine is inside the interpreter do nothing and record
+// nothing. A native must not call LoadScript, Run, RunFile, CallFunction, RegisterFunction or SetError of
+// the engine that is running it.
 //
-// An engine serves one thread at a time. Native functions must not call LoadScript, Run, RunFile,
-// CallFunction, RegisterFunction, Start or Stop of the engine that is running them.
+// GetString, GetNumber and GetInt raise Lua errors, which leave the native function by longjmp; C++
+// destructors of its local objects are then skipped. A native function must hold no object with a
+// destructor (std::string included) across a call that can raise. The pushes raise only when the stack
+// is full or memory runs out. A C++ exception that leaves a native becomes a Lua error whose message is
+// its what() ("unknown C++ exception in a native function" for other types), so the running operation
+// fails with code 1 unless a script catches it with pcall.
+//
+// Memory running out inside any operation fails it with code 4 (when Start cannot open the interpreter
+// for it, the engine stays stopped); the engine works again once memory is back. An engine serves one thread at a time.
+//
+// Scripts have the io and os libraries (files, processes, the environment) and the base library's
+// loadstring and load, which accept precompiled chunks that Lua does not verify: a script can do whatever
+// the host program can, so run only scripts that are trusted as much as the host.
 class ScriptEngine {
 public:
     ScriptEngine();
@@ -102,13 +122,21 @@ public:
     virtual int IsStarted();
 
 private:
+    class Entry;
+    friend class Entry;
+
     void closeState();
     void refuse(const char* message, int code);
     int callStatus(int luaStatus) const;
+    bool hasStackRoom(size_t slots) const;
     int compileText(const std::string& text);
+    void appendArg(ScriptArg&& arg);
+    const std::string* keepNativeFailure(const char* message) noexcept;
+    void dropNativeFailure(const std::string* message);
     static int openLibraries(lua_State* state);
     static int setGlobal(lua_State* state);
-    static int prepareCall(lua_State* state);
+    static int callGlobal(lua_State* state);
+    static int callNative(lua_State* state);
     static int loadFile(lua_State* state);
 
     int started = 0;
@@ -127,6 +155,15 @@ private:
     int chunkIndex = 0;
     const void* chunkIdentity = nullptr;
     // Registry references of the engine's protected helpers, made by Start.
-    int prepareRef = LUA_NOREF;
+    int callRef = LUA_NOREF;
     int loadFileRef = LUA_NOREF;
+
+    // How deeply the engine is inside the interpreter, where natives and finalizers run.
+    int entered = 0;
+    // A CallFunction may be pushing straight from `args`: a change to the queue first moves its storage
+    // to `retiredQueues`, kept until the engine leaves the interpreter.
+    bool argsInUse = false;
+    std::vector<std::vector<ScriptArg>> retiredQueues;
+    // Messages of C++ exceptions from natives, on their way into the interpreter.
+    std::list<std::string> nativeFailures;
 };

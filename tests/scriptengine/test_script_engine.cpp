@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -636,6 +637,233 @@ TEST_F(ScriptEngineTest, SetErrorRecordsTheStatusAndMessageAsGiven) {
     engine.Stop();
     engine.SetError(2);
     EXPECT_EQ(engine.ErrorCode(), 2);
+}
+
+// Natives that change the argument queue; `queueChanges` counts their calls.
+int queueChanges = 0;
+int nativeQueueNumbers(lua_State*) {
+    ++queueChanges;
+    for (int i = 0; i < 5000; ++i) current->AddArgNumber(9);
+    return 0;
+}
+
+int nativeQueueText(lua_State*) {
+    ++queueChanges;
+    current->AddArgString(std::string(70, 'y'));
+    return 0;
+}
+
+int nativeClearQueue(lua_State*) {
+    ++queueChanges;
+    current->ClearArgs();
+    return 0;
+}
+
+// The argument of `describe` (below) for a queue of numbers 1..n, or of n 70-byte texts.
+std::string listOf(int count, bool texts) {
+    std::string out = "n" + std::to_string(count);
+    for (int i = 1; i <= count; ++i) out += "," + (texts ? std::string(70, 'a' + i % 26) : std::to_string(i));
+    return out;
+}
+
+// A call pushes the queue as it was when the call began, whatever natives run by the global look-up or
+// by finalizers (run by the pushes' allocations) do to it; their changes reach the next call.
+TEST_F(ScriptEngineTest, QueueChangedByNativesDuringACallReachesOnlyLaterCalls) {
+    const char* const describe =
+        "function describe(...) local out = {'n' .. select('#', ...)} "
+        "for i = 1, select('#', ...) do out[#out + 1] = tostring((select(i, ...))) end "
+        "return table.concat(out, ',') end\n";
+    // From the look-up of a missing global, which then finds describe.
+    const char* const fromLookup =
+        "setmetatable(_G, {__index = function(t, k) change() return describe end})";
+    // From 50 finalizers of garbage made during the look-up; a collector that never pauses runs them
+    // while the arguments are pushed.
+    const char* const fromFinalizers =
+        "setmetatable(_G, {__index = function(t, k)\n"
+        "  for i = 1, 50 do getmetatable(newproxy(true)).__gc = change end\n"
+        "  collectgarbage('setpause', 0) collectgarbage('setstepmul', 1000) collectgarbage('restart')\n"
+        "  return describe end})";
+    const struct {
+        const char* name;
+        lua_CFunction change;
+        const char* trigger;
+        bool texts;
+        int queued;
+        int laterCount;  // -1: more than queued
+    } cases[] = {
+        {"numbers added by the look-up", nativeQueueNumbers, fromLookup, false, 5, 5005},
+        {"queue cleared by the look-up", nativeClearQueue, fromLookup, false, 5, 0},
+        {"queue cleared by finalizers", nativeClearQueue, fromFinalizers, true, 400, 0},
+        {"texts added by finalizers", nativeQueueText, fromFinalizers, true, 512, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh queue: its storage must be full for an addition to move it.
+        ScriptEngine fresh;
+        current = &fresh;
+        fresh.RegisterFunction(c.change, "change");
+        ASSERT_EQ(fresh.LoadScript(std::string(describe) + c.trigger), 1);
+        ASSERT_EQ(fresh.Run(), 1) << fresh.ErrorText();
+        for (int i = 1; i <= c.queued; ++i) {
+            if (c.texts) fresh.AddArgString(std::string(70, 'a' + i % 26));
+            else fresh.AddArgNumber(i);
+        }
+        queueChanges = 0;
+        ASSERT_EQ(fresh.CallFunction("missing", 1), 1) << fresh.ErrorText();
+        EXPECT_EQ(fresh.ResultString(), listOf(c.queued, c.texts));
+        ASSERT_GT(queueChanges, 0) << "the natives did not run during the call";
+
+        ASSERT_EQ(fresh.LoadScript("setmetatable(_G, nil) collectgarbage('setpause', 200) collectgarbage()"), 1);
+        ASSERT_EQ(fresh.Run(), 1) << fresh.ErrorText();
+        ASSERT_EQ(fresh.CallFunction("describe", 1), 1) << fresh.ErrorText();
+        const int laterCount = std::stoi(fresh.ResultString().substr(1));
+        if (c.laterCount >= 0) EXPECT_EQ(laterCount, c.laterCount);
+        else EXPECT_GT(laterCount, c.queued);
+    }
+    current = &engine;
+}
+
+// The room a call needs is counted with the values already on the stack; when it cannot be had the
+// refusal is the engine's own, and it pushes nothing.
+TEST_F(ScriptEngineTest, StackLimitRefusalIsTheEnginesOwnAtEveryCount) {
+    define("function count(...) return select('#', ...) end function none() end function two() return 1, 2 end");
+    const struct {
+        int leftovers;  // values left on the stack before the call
+        int queued;
+        int results;
+        bool ok;
+    } cases[] = {
+        {0, 7998, 1, true}, {0, 7999, 1, true}, {0, 8000, 1, false},
+        {1, 7998, 1, true}, {1, 7999, 1, false},
+        {0, 0, 8000, true}, {0, 0, 8001, false}, {2, 0, 7998, true}, {2, 0, 7999, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.leftovers << " left, " << c.queued << " queued, " << c.results
+                                        << " results");
+        ASSERT_EQ(engine.LoadScript("syntax error"), 0);  // empties the stack
+        engine.ClearArgs();
+        if (c.leftovers > 0) {
+            ASSERT_EQ(engine.CallFunction("none", c.leftovers), 1);
+        }
+        for (int i = 0; i < c.queued; ++i) engine.AddArgNumber(1);
+        const char* function = c.queued > 0 ? "count" : "none";
+        if (c.ok) {
+            ASSERT_EQ(engine.CallFunction(function, c.results), 1) << engine.ErrorText();
+            if (c.queued > 0) {
+                EXPECT_EQ(engine.ResultNumber(), c.queued);
+            }
+            continue;
+        }
+        expectRefusal(engine.CallFunction(function, c.results), "ScriptEngine: Not enough stack space for the call");
+        // Nothing was pushed: one slot less is still granted.
+        engine.ClearArgs();
+        for (int i = 0; i + 1 < c.queued; ++i) engine.AddArgNumber(1);
+        EXPECT_EQ(engine.CallFunction(function, c.queued > 0 ? c.results : c.results - 1), 1) << engine.ErrorText();
+    }
+}
+
+// Natives that throw C++ exceptions: of a standard type, of another type, after pushing many values.
+int thrown = 0;
+int nativeThrowRuntime(lua_State*) {
+    ++thrown;
+    throw std::runtime_error("native broke");
+}
+
+int nativeThrowOther(lua_State* state) {
+    ++thrown;
+    if (current->GetInt(state, 1) > 0) throw 7;
+    return 0;
+}
+
+int nativeThrowAfterPushes(lua_State* state) {
+    ++thrown;
+    for (int i = 0; i < 500; ++i) current->PushNumber(state, i);
+    throw std::length_error(std::string(3000, 'L'));
+}
+
+TEST_F(ScriptEngineTest, ThrowingNativeFailsTheCallWithItsMessage) {
+    engine.RegisterFunction(nativeThrowRuntime, "throwRuntime");
+    engine.RegisterFunction(nativeThrowOther, "throwOther");
+    engine.RegisterFunction(nativeThrowAfterPushes, "throwAfterPushes");
+    define("function viaScript() return throwRuntime() end function fine() return 'fine' end");
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"throwRuntime", "native broke"},
+        {"viaScript", "native broke"},
+        {"throwOther", "unknown C++ exception in a native function"},
+        {"throwAfterPushes", std::string(3000, 'L')},
+    };
+    // Far more throws than the interpreter's nesting limit of C calls.
+    for (int round = 0; round < 300; ++round) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            engine.ClearArgs();
+            engine.AddArgNumber(1);
+            thrown = 0;
+            ASSERT_EQ(engine.CallFunction(c.name, 1), 0);
+            EXPECT_EQ(thrown, 1);
+            EXPECT_EQ(engine.ErrorCode(), 1);
+            EXPECT_EQ(engine.ErrorText(), c.message);
+        }
+    }
+    EXPECT_EQ(text("fine"), "fine");
+    // To scripts it is an ordinary error of an ordinary function, caught by pcall; without a throw the
+    // native runs as usual.
+    define("function catch() local ok, message = pcall(throwRuntime) "
+           "return type(throwRuntime) .. ',' .. tostring(ok) .. ',' .. message .. ',' .. select('#', throwOther(0)) end");
+    EXPECT_EQ(text("catch"), "function,false,native broke,0");
+    ASSERT_EQ(engine.LoadScript("x = 1"), 1);
+    EXPECT_EQ(engine.Run(), 1);
+}
+
+// Stop and Start from a native, or from a finalizer while the interpreter is being closed, do nothing.
+int nativeStop(lua_State*) {
+    current->Stop();
+    return 0;
+}
+
+int nativeStart(lua_State*) {
+    current->Start();
+    return 0;
+}
+
+TEST_F(ScriptEngineTest, StopAndStartFromANativeAreRefused) {
+    engine.RegisterFunction(nativeStop, "stopNow");
+    engine.RegisterFunction(nativeStart, "startNow");
+    define("function both() stopNow() startNow() kept = 'kept' return 'done' end function get() return kept end");
+    ASSERT_EQ(engine.CallFunction("missing", 0), 0);
+    const std::string message = engine.ErrorText();
+    EXPECT_EQ(text("both"), "done");
+    EXPECT_EQ(engine.IsStarted(), 1);
+    EXPECT_EQ(text("get"), "kept");
+    EXPECT_EQ(engine.ErrorText(), message);
+    EXPECT_EQ(engine.ErrorCode(), 1);
+
+    // Finalizers run while Stop, Start and the destructor close the interpreter.
+    const char* const arm = "for i = 1, 3 do getmetatable(newproxy(true)).__gc = stopNow "
+                            "getmetatable(newproxy(true)).__gc = startNow end "
+                            "keep = newproxy(true) getmetatable(keep).__gc = stopNow";
+    define(arm);
+    engine.Start();
+    EXPECT_EQ(engine.IsStarted(), 1);
+    define("function kind() return type(stopNow) end");
+    EXPECT_EQ(text("kind"), "nil");
+    engine.RegisterFunction(nativeStop, "stopNow");
+    engine.RegisterFunction(nativeStart, "startNow");
+    define(arm);
+    engine.Stop();
+    EXPECT_EQ(engine.IsStarted(), 0);
+    {
+        ScriptEngine other;
+        current = &other;
+        other.RegisterFunction(nativeStop, "stopNow");
+        other.RegisterFunction(nativeStart, "startNow");
+        ASSERT_EQ(other.LoadScript(arm), 1);
+        ASSERT_EQ(other.Run(), 1);
+    }
+    current = &engine;
 }
 
 }  // namespace

@@ -144,7 +144,17 @@ int ScriptEngine::openLibraries(lua_State* state) {
     for (const luaL_Reg& library : libraries) {
         lua_pushcfunction(state, library.func);
         lua_pushstring(state, library.name);
-        lua_call(state, 1, 0);
+        if (lua_pcall(state, 1, 0, 0) == 0) continue;
+        // Cut short by lack of memory, the io library can leave a handle of stdin or stdout whose
+        // finalizer would close that stream of the host along with the interpreter. No script has run,
+        // so no file handle needs its finalizer.
+        luaL_getmetatable(state, LUA_FILEHANDLE);
+        if (lua_istable(state, -1)) {
+            lua_pushnil(state);
+            lua_setfield(state, -2, "__gc");
+        }
+        lua_pop(state, 1);
+        return lua_error(state);
     }
     // Kept in the registry so that pushing them later allocates nothing outside protection.
     lua_pushcfunction(state, &ScriptEngine::callGlobal);
@@ -482,10 +492,12 @@ int ScriptEngine::loadFile(lua_State* state) {
     auto* load = static_cast<FileLoad*>(lua_touserdata(state, 1));
     lua_pushfstring(state, "@%s", load->path);
     load->file = std::fopen(load->path, "r");
+    // The status is set after the message is made, so that memory running out while making it counts
+    // as that.
     if (!load->file) {
         const int error = errno;
-        load->status = LUA_ERRFILE;
         lua_pushfstring(state, "cannot open %s: %s", load->path, std::strerror(error));
+        load->status = LUA_ERRFILE;
         return lua_error(state);
     }
     // A first line beginning with '#' (an interpreter line) is skipped.
@@ -507,8 +519,8 @@ int ScriptEngine::loadFile(lua_State* state) {
     std::fclose(load->file);
     load->file = nullptr;
     if (readFailed) {
-        load->status = LUA_ERRFILE;
         lua_pushfstring(state, "cannot read %s: %s", load->path, std::strerror(error));
+        load->status = LUA_ERRFILE;
         return lua_error(state);
     }
     if (status != 0) {

@@ -8,6 +8,8 @@
 //   M count  AddArgNumber count times                              P       Stop
 //   T        Start                                                 G name  RegisterFunction
 //   E code   SetError                                              Y       RunFile of a missing path
+// Scripts also reach natives that queue arguments, clear the queue, call Stop and Start, or throw; they
+// may run from a metatable on the globals or from finalizers, in the middle of an operation.
 // Fuzzed Lua can loop or allocate without end, so the harness (never the engine) bounds every run: a
 // count hook spends an instruction budget per input and a memory budget, an allocator refuses huge
 // blocks, and the globals that reach the system, the pattern matcher, string.rep or the loaders of
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +39,11 @@ struct Budget {
 };
 Budget budget;
 ScriptEngine* engine = nullptr;
+
+void check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+size_t queued = 0;  // arguments queued since the last clear, by operations and natives
 
 void* limitedAlloc(void*, void* block, size_t oldSize, size_t newSize) {
     if (newSize == 0) {
@@ -120,8 +128,60 @@ int nativeAt(lua_State* state) {
     return 1;
 }
 
-const lua_CFunction natives[] = {nativeNumber, nativeInt, nativeString, nativeMany, nativeAt};
-const char* const nativeNames[] = {"num", "int", "str", "many", "at"};
+// Natives that work on the engine itself while it runs them.
+int nativeQueueNumber(lua_State* state) {
+    const double number = engine->GetNumber(state, 1);
+    if (queued >= queueLimit) return 0;
+    engine->AddArgNumber(number);
+    ++queued;
+    return 0;
+}
+
+int nativeQueueString(lua_State* state) {
+    if (queued >= queueLimit) return 0;
+    engine->AddArgString(engine->GetString(state, 1));
+    ++queued;
+    return 0;
+}
+
+int nativeQueueBool(lua_State* state) {
+    const int flag = engine->GetInt(state, 1);
+    if (queued >= queueLimit) return 0;
+    engine->AddArgBool(flag);
+    ++queued;
+    return 0;
+}
+
+int nativeClear(lua_State*) {
+    engine->ClearArgs();
+    queued = 0;
+    return 0;
+}
+
+// Refused while the engine is inside the interpreter: nothing may change.
+int nativeStop(lua_State*) {
+    const int started = engine->IsStarted();
+    engine->Stop();
+    check(engine->IsStarted() == started);
+    return 0;
+}
+
+int nativeStart(lua_State*) {
+    const int started = engine->IsStarted();
+    engine->Start();
+    check(engine->IsStarted() == started);
+    return 0;
+}
+
+int nativeThrow(lua_State* state) {
+    if (lua_type(state, 1) == LUA_TNUMBER) throw 3;
+    throw std::runtime_error(engine->GetString(state, 1));
+}
+
+const lua_CFunction natives[] = {nativeNumber, nativeInt,   nativeString, nativeMany,  nativeAt,   nativeQueueNumber,
+                                 nativeQueueString, nativeQueueBool, nativeClear, nativeStop, nativeStart, nativeThrow};
+const char* const nativeNames[] = {"num", "int", "str", "many", "at", "qnum", "qstr", "qbool", "qclear", "stop", "start", "throw"};
+constexpr int nativeCount = sizeof natives / sizeof natives[0];
 
 std::string unescape(const std::string& text) {
     std::string out;
@@ -140,10 +200,6 @@ std::string filePath() {
     return "/tmp/orvane_script_fuzz_" + std::to_string(getpid()) + ".lua";
 }
 
-void check(bool holds) {
-    if (!holds) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -151,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine = &bounded;
     budget.instructions = 0;
     startBounded(false);
-    for (int i = 0; i < 5; ++i) bounded.RegisterFunction(natives[i], nativeNames[i]);
-    size_t queued = 0;
+    for (int i = 0; i < nativeCount; ++i) bounded.RegisterFunction(natives[i], nativeNames[i]);
+    queued = 0;
 
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
@@ -195,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 'P': bounded.Stop(); break;
         case 'T': startBounded(true); break;
         case 'G': {
-            const size_t which = operand.empty() ? 0 : static_cast<unsigned char>(operand[0]) % 5;
+            const size_t which = operand.empty() ? 0 : static_cast<unsigned char>(operand[0]) % nativeCount;
             bounded.RegisterFunction(natives[which], operand);
             break;
         }
@@ -210,6 +266,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(bounded.ResultType() >= -1 && bounded.ResultType() <= 2);
         check(bounded.IsStarted() == 0 || bounded.IsStarted() == 1);
     }
+    // Finalizers may call the natives while the interpreter closes.
+    bounded.Stop();
     engine = nullptr;
     return 0;
 }

@@ -92,6 +92,7 @@ TEST(ContactRules, EachStageAppliesItsOwnEffects) {
         {2, 12, 16, 12, 0, 0, 100.01f, 12.0f, 0, 0},
         {3, 12, 16, 12, 0, 0, 100.0f, 11.5f, 0, 0},
         {3, 12, 16, 20.5f, -0.06f, -0.08f, 99.4f, 20.0f, 0, 0},
+        {3, 6, 8, 10, 0, 0, 100.0f, 9.5f, 0, 0},  // exactly as far as the stem is thick: no push
         {4, 12, 16, 12, 0, 0, 100.0f, 12.0f, 0.24f, 0.32f},
         {5, 12, 16, 12, 0, 0, 100.01f, 11.5f, 0.24f, 0.32f},
         // Stage 3 ignores the 15-pixel push: thin stem close by only gets eaten.

@@ -118,16 +118,20 @@ TEST_F(Motes, EveryMoteComesBackToTheTopInALongRun) {
     for (size_t i = 0; i < 11; ++i) EXPECT_GE(wraps[i], 1) << "mote " << i;
 }
 
-TEST_F(Motes, AreDrawnRightBeforeTheTitle) {
+TEST_F(Motes, AreDrawnOverTheStemAndRightBeforeTheTitle) {
     start();
-    frames(2);
+    frames(10);  // the first stem blobs show from size 0.6 on
     const auto& list = draws();
-    size_t title = list.size();
-    for (size_t k = 0; k < list.size(); ++k)
+    size_t title = list.size(), lastBlob = list.size();
+    for (size_t k = 0; k < list.size(); ++k) {
         if (list[k].image == g->images.title) title = k;
+        if (list[k].image == g->images.black3) lastBlob = k;
+    }
     ASSERT_LT(title, list.size());
+    ASSERT_LT(lastBlob, list.size());
     ASSERT_GE(title, 11u);
     for (size_t k = title - 11; k < title; ++k) EXPECT_EQ(list[k].image, g->images.square);
+    EXPECT_LT(lastBlob, title - 11);
 }
 
 }  // namespace

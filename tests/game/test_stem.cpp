@@ -229,6 +229,16 @@ TEST_F(Stem, FrozenLeafIsStillDrawnWhereItLies) {
     EXPECT_EQ(g->segAge[11], 6.0f);
 }
 
+TEST_F(Stem, TheRingsLastSlotIsUpdatedAndDrawnLikeAnyOther) {
+    const int32_t last = g->segmentLimit;
+    lay(last, 250.0f, 300.0f, 10.0f);
+    pass();
+    EXPECT_EQ(g->segY[last], 300.5f);
+    EXPECT_FLOAT_EQ(g->segSize[last], 10.1f);
+    ASSERT_EQ(countDraws(g->images.black3), 1);
+    EXPECT_EQ(plat::drawList()[0].x, 250.0f);
+}
+
 TEST_F(Stem, LaterSlotsAreDrawnOverEarlierOnes) {
     lay(20, 100.0f, 100.0f, 10.0f);
     lay(21, 110.0f, 100.0f, 10.0f);

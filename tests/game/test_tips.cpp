@@ -36,6 +36,16 @@ protected:
     }
 };
 
+// The first seed whose draw number `draw` (counted from 0) from 1..n is 10.
+uint64_t seedWhoseDrawIsTen(int32_t n, int32_t draw = 0) {
+    for (uint64_t seed = 1;; ++seed) {
+        plat::seedRandom(seed);
+        int32_t value = 0;
+        for (int32_t k = 0; k <= draw; ++k) value = plat::randomInt(1, n);
+        if (value == 10) return seed;
+    }
+}
+
 TEST_F(Tips, StartUpHasOneTipAtTheBottomCentre) {
     EXPECT_EQ(activeTips(), 1);
     EXPECT_EQ(g->tipFree[0], 0);
@@ -101,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SteerCase{"notWrappedBelow", -275.0f, 400, 100, -274.0f},
                       SteerCase{"halfDegreeTieGoesDown", 0.5f, 300, 300, -0.5f},
                       SteerCase{"tieWithTheTurnUpGoesDown", -0.5f, 300, 300, -1.5f},
+                      // Facing away from the target, a turn either way is as near: down.
+                      SteerCase{"oppositeTieGoesDown", 180.0f, 300, 300, 179.0f},
+                      SteerCase{"oppositeTieGoesDownFromAbove", 270.0f, 400, 100, 269.0f},
                       // The sway takes the whole quotient: 10 / 15 is 0, so no sway and the turn goes
                       // down to 90 (two thirds of a degree would sway the target to 90.58, nearer 91).
                       SteerCase{"swayQuotientOfTenIsZero", 91.0f, 400, 100, 90.0f, 10, 0.0f},
@@ -157,6 +170,37 @@ TEST_F(Tips, CursorReturnsToSlotOneAfterTheLastSlot) {
     EXPECT_EQ(g->segY[0], 700.0f);  // slot 0 is not written again
 }
 
+// Both passes run up to their tables' last slots, bounds included.
+TEST_F(Tips, TheLastTipSlotLaysAndTheLastRingSlotSprouts) {
+    const int32_t last = g->tipLimit;
+    activate(last, 250.0f, 300.0f);
+    g->extraTips = 1;
+    g->tipSpeed = 2;
+    g->segmentCursor = 40;
+    advanceTips(*g);
+    EXPECT_EQ(g->segParent[41], last);
+    EXPECT_EQ(g->segX[41], 250.0f);
+    EXPECT_NE(g->tipY[last], 300.0f);
+    EXPECT_EQ(g->segmentCursor, 42);
+
+    // Only the ring's last slot may sprout, with a seed whose draw for that slot is 10.
+    start();
+    const int32_t j = g->segmentLimit;
+    g->segX[j] = 123.0f;
+    g->segY[j] = 200.0f;
+    g->segSize[j] = 6.0f;
+    g->tipAllowance = 1;
+    plat::seedRandom(seedWhoseDrawIsTen(900, j));
+    branchTips(*g);
+    ASSERT_EQ(g->extraTips, 1);
+    for (int32_t k = 1; k <= g->tipLimit; ++k) {
+        if (g->tipFree[k] == 0) {
+            EXPECT_EQ(g->tipX[k], 123.0f);
+            EXPECT_EQ(g->tipY[k], 200.0f);
+        }
+    }
+}
+
 TEST_F(Tips, BranchingDrawsOnceForEverySlotWhenNothingCanSprout) {
     // With no allowance every slot still takes its one draw.
     plat::seedRandom(77);
@@ -168,18 +212,10 @@ TEST_F(Tips, BranchingDrawsOnceForEverySlotWhenNothingCanSprout) {
     EXPECT_EQ(activeTips(), 1);
 }
 
-// The first seed whose first draw from 1..n is 10.
-uint64_t seedWhoseFirstDrawIsTen(int32_t n) {
-    for (uint64_t seed = 1;; ++seed) {
-        plat::seedRandom(seed);
-        if (plat::randomInt(1, n) == 10) return seed;
-    }
-}
-
 TEST_F(Tips, BranchDrawsTheSlotThenTheSwayPhase) {
     makeRingSprout();
     g->tipAllowance = 1;
-    const uint64_t seed = seedWhoseFirstDrawIsTen(900);
+    const uint64_t seed = seedWhoseDrawIsTen(900);
     plat::seedRandom(seed);
     plat::randomInt(1, 900);
     const int32_t k = plat::randomInt(1, 100);
@@ -192,7 +228,7 @@ TEST_F(Tips, BranchDrawsTheSlotThenTheSwayPhase) {
 }
 
 TEST_F(Tips, LeafDrawsComeBeforeTheRetirementDraw) {
-    const uint64_t seed = seedWhoseFirstDrawIsTen(30);
+    const uint64_t seed = seedWhoseDrawIsTen(30);
     const float tilt = plat::randomReal(-15.0, 15.0);
     const float side = plat::randomInt(0, 1) == 1 ? 1.0f : -1.0f;
     plat::randomInt(1, 100);
@@ -352,6 +388,29 @@ TEST_F(Tips, ABranchLaysItsFirstSegmentInTheFrameItSprouts) {
     EXPECT_LT(g->segX[1], 700.0f);
     EXPECT_EQ(g->segY[1], 200.5f);  // laid at 200, then drifted with the scene by the segment pass
     EXPECT_FLOAT_EQ(g->segSize[1], 0.1f);
+}
+
+// Branching sees the stem as this frame's flyer update left it: a segment shoved by a flyer
+// in stage 4 sprouts from where the shove put it.
+TEST_F(Tips, BranchingSeesTheStemAfterTheFlyersTouchedIt) {
+    const int32_t j = 5;
+    g->segX[j] = 406.0f;  // 10 pixels from the flyer in the direction (0.6, 0.8)
+    g->segY[j] = 308.0f;
+    g->segSize[j] = 6.0f;
+    g->stage = 4;
+    g->flyerAlive[0] = 1;
+    g->flyerX[0] = 400.0f;
+    g->flyerY[0] = 300.0f;
+    g->flyerVX[0] = g->flyerVY[0] = 0.0f;
+    g->tipAllowance = 1;
+    // Nothing draws at random before the branching pass; a seed whose draw for slot 5 is 10.
+    plat::seedRandom(seedWhoseDrawIsTen(900, j));
+    frames(1);
+    ASSERT_EQ(g->extraTips, 1);
+    // The new tip laid ring slot 1 at its start, 0.4 pixels on from (406, 308).
+    EXPECT_NE(g->segParent[1], 0);
+    EXPECT_NEAR(g->segX[1], 406.24f, 1e-4);
+    EXPECT_NEAR(g->segY[1], 308.32f + 0.5f, 1e-4);  // and drifted with the scene since
 }
 
 TEST_F(Tips, RetiredTipsSegmentIsDetachedAtOnceAndNeverDrawn) {

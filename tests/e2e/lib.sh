@@ -160,6 +160,19 @@ mean_brightness() {
     convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -resize 1x1\! -format '%[fx:int(255*(r+g+b)/3)]' info:
 }
 
+# wait_drawn FILE X Y W H [SECONDS=15]: takes screenshots into FILE until the region's mean brightness
+# is above 20 (the backdrop is drawn), so a slow first frame on a loaded machine is waited for, not failed.
+wait_drawn() {
+    local deadline=$((SECONDS + ${6:-15})) b
+    while :; do
+        screenshot "$1"
+        b=$(mean_brightness "$1" "$2" "$3" "$4" "$5")
+        [ "$b" -gt 20 ] && return 0
+        [ "$SECONDS" -ge "$deadline" ] && { echo "$b"; return 1; }
+        sleep 0.2
+    done
+}
+
 # pixel FILE X Y: prints "r,g,b".
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:

@@ -12,12 +12,9 @@ for setup in 1280x720:Escape 1024x768:q; do
     [ "$(window_size "$WIN")" = "$size" ] || fail "full screen is $(window_size "$WIN") on a $size screen"
     [ "$(window_origin "$WIN")" = "0 0" ] || fail "full screen not at the origin: $(window_origin "$WIN")"
     grep -q "^${size/x/,},32," "$dir/stdout" || fail "mode lines lack $size: $(cat "$dir/stdout")"
-    sleep 1
-    screenshot "$WORK/shot.png"
     w=${size%x*}
     h=${size#*x}
-    b=$(mean_brightness "$WORK/shot.png" 0 0 "$w" "$h")
-    [ "$b" -gt 20 ] || fail "the screen is black ($b)"
+    b=$(wait_drawn "$WORK/shot.png" 0 0 "$w" "$h") || fail "the screen is black ($b)"
     ok "full screen $size drawn"
     quit_with_key "$key"
     [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS after $key"

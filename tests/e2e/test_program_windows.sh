@@ -23,12 +23,11 @@ for setup in orvane_800x600:800x600:q orvane_1024x768:1024x768:Escape; do
     [ "$(tail -c 2 "$dir/stdout" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$prog: last line not ended by CR LF"
     grep -q $'^1280,1024,32,' "$dir/stdout" || fail "$prog: the screen's own mode is not listed: $(cat "$dir/stdout")"
 
-    # Let the title drift a little, then look: the background fills the drawing area.
-    sleep 1
-    screenshot "$WORK/shot.png"
+    # Once the first frame is up, look: the background fills the drawing area.
     read -r ox oy <<<"$(window_origin "$WIN")"
     w=${size%x*}
     h=${size#*x}
+    b=$(wait_drawn "$WORK/shot.png" "$ox" "$oy" 100 100) || fail "$prog: nothing drawn ($b)"
     # Opening the display put the pointer in the middle of the drawing area.
     pointer=$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
     [ "$pointer" = "$((ox + w / 2)) $((oy + h / 2))" ] ||

@@ -59,8 +59,11 @@ TEST_F(SdlKeys, EachTappedKeyCountsForItsOwnCodeOnly) {
     } cases[] = {{SDLK_q, 'Q'}, {SDLK_ESCAPE, 27}, {SDLK_7, '7'}, {SDLK_F5, 116}, {SDLK_RSHIFT, 16}, {SDLK_LEFT, 37}};
     for (const auto& c : cases) {
         tap(c.key);
-        for (const auto& other : cases)
-            if (other.vk != c.vk) EXPECT_FALSE(plat::keyHeld(other.vk)) << SDL_GetKeyName(c.key) << " as " << other.vk;
+        for (const auto& other : cases) {
+            if (other.vk != c.vk) {
+                EXPECT_FALSE(plat::keyHeld(other.vk)) << SDL_GetKeyName(c.key) << " as " << other.vk;
+            }
+        }
         EXPECT_TRUE(plat::keyHeld(c.vk)) << SDL_GetKeyName(c.key);
         EXPECT_FALSE(plat::keyHeld(c.vk)) << SDL_GetKeyName(c.key);
     }

@@ -21,6 +21,15 @@ namespace orvane {
 namespace {
 constexpr double kMusicPeriodMs = 141000.0;
 constexpr int32_t kClockWrap = 360000;
+
+// A new column of zeroed pages in place of the old one: writing a million zeros would
+// touch every page of memory that the game never uses.
+template <class T>
+void createSegmentColumn(SegmentColumn<T>& column) {
+    SegmentColumn<T> fresh;
+    fresh.resize(kSegmentSlots);
+    column.swap(fresh);
+}
 }  // namespace
 
 void createTables(GameState& g) {
@@ -28,17 +37,17 @@ void createTables(GameState& g) {
     g.tipX.assign(kTipSlots, 0.0f);
     g.tipY.assign(kTipSlots, 0.0f);
     g.tipHeading.assign(kTipSlots, 0.0f);
-    g.segX.assign(kSegmentSlots, 0.0f);
-    g.segY.assign(kSegmentSlots, 0.0f);
-    g.segAngle.assign(kSegmentSlots, 0.0f);
-    g.segAge.assign(kSegmentSlots, 0.0f);
-    g.segSize.assign(kSegmentSlots, 0.0f);
-    g.segParent.assign(kSegmentSlots, 0);
+    createSegmentColumn(g.segX);
+    createSegmentColumn(g.segY);
+    createSegmentColumn(g.segAngle);
+    createSegmentColumn(g.segAge);
+    createSegmentColumn(g.segSize);
+    createSegmentColumn(g.segParent);
     g.tipFree.assign(kTipSlots, 0);
-    g.segDetached.assign(kSegmentSlots, 0);
-    g.segHasLeaf.assign(kSegmentSlots, 0);
-    g.leafSide.assign(kSegmentSlots, 0.0f);
-    g.leafTilt.assign(kSegmentSlots, 0.0f);
+    createSegmentColumn(g.segDetached);
+    createSegmentColumn(g.segHasLeaf);
+    createSegmentColumn(g.leafSide);
+    createSegmentColumn(g.leafTilt);
     g.tipWobblePhase.assign(kTipSlots, 0.0f);
     const size_t motes = static_cast<size_t>(g.moteLimit) + 1;
     g.moteX.assign(motes, 0.0f);

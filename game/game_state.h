@@ -6,6 +6,7 @@
 
 #include "platform/draw.h"
 #include "platform/sound.h"
+#include "platform/zeroed_memory.h"
 
 namespace orvane {
 
@@ -19,6 +20,11 @@ constexpr int32_t kTipSlots = 101;
 constexpr int32_t kFlyerSlots = 1100;
 constexpr int32_t kLastFlyerSlot = kFlyerSlots - 1;
 constexpr int32_t kRingAlphaSlots = 50;
+
+// A StemSegment column: a million slots of which at most 15,001 are used, so its pages are
+// left to the system's zeroed memory and cost nothing until the ring reaches them.
+template <class T>
+using SegmentColumn = std::vector<T, plat::ZeroedAllocator<T>>;
 
 struct GameImages {
     plat::Image* black3 = nullptr;
@@ -80,8 +86,8 @@ struct GameState {
     std::vector<float> tipX, tipY, tipHeading, tipWobblePhase;
     std::vector<int32_t> tipFree;
     // StemSegment ring.
-    std::vector<float> segX, segY, segAngle, segAge, segSize, leafSide, leafTilt;
-    std::vector<int32_t> segParent, segDetached, segHasLeaf;
+    SegmentColumn<float> segX, segY, segAngle, segAge, segSize, leafSide, leafTilt;
+    SegmentColumn<int32_t> segParent, segDetached, segHasLeaf;
     // Mote table.
     std::vector<float> moteX, moteY, motePhase, moteScale;
     // Flyer table.

@@ -35,6 +35,35 @@ TEST_F(Driver, StartUpLeavesTheCountersForTheFirstFrame) {
     EXPECT_TRUE(plat::headless::pointerHidden());
 }
 
+// Every table reads zero in every slot once created, even where an earlier game wrote.
+TEST_F(Driver, CreatedTablesReadZeroInEverySlot) {
+    start();
+    frames(120);
+    for (auto* column : {&g->segX, &g->segY, &g->segAngle, &g->segAge, &g->segSize, &g->leafSide, &g->leafTilt})
+        for (size_t s : {size_t{0}, size_t{7}, size_t{15000}, size_t{1000000}}) (*column)[s] = 1.5f;
+    for (auto* column : {&g->segParent, &g->segDetached, &g->segHasLeaf}) (*column)[1000000] = 3;
+    createTables(*g);
+    const auto allZero = [](const auto& column, size_t slots) {
+        if (column.size() != slots) return false;
+        for (const auto v : column)
+            if (v != 0) return false;
+        return true;
+    };
+    for (const auto* column : {&g->segX, &g->segY, &g->segAngle, &g->segAge, &g->segSize, &g->leafSide, &g->leafTilt})
+        EXPECT_TRUE(allZero(*column, 1000001u));
+    for (const auto* column : {&g->segParent, &g->segDetached, &g->segHasLeaf}) EXPECT_TRUE(allZero(*column, 1000001u));
+    for (const auto* column : {&g->tipX, &g->tipY, &g->tipHeading, &g->tipWobblePhase})
+        EXPECT_TRUE(allZero(*column, 101u));
+    EXPECT_TRUE(allZero(g->tipFree, 101u));
+    for (const auto* column : {&g->flyerX, &g->flyerY, &g->flyerVX, &g->flyerVY, &g->flyerDeathTime, &g->flyerHealth,
+                               &g->flyerPhase})
+        EXPECT_TRUE(allZero(*column, 1100u));
+    EXPECT_TRUE(allZero(g->flyerAlive, 1100u));
+    EXPECT_TRUE(allZero(g->flyerKind, 1100u));
+    for (const auto* column : {&g->moteX, &g->moteY, &g->motePhase, &g->moteScale}) EXPECT_TRUE(allZero(*column, 11u));
+    EXPECT_TRUE(allZero(g->ringAlpha, 50u));
+}
+
 struct ScrollCase {
     DisplayChoice display;
     int firstRise;

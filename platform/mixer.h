@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/zeroed_memory.h"
+
 namespace plat {
 
-// Sample data of a loaded sound. `samples` is sized for the whole track at load;
-// `available` counts the frames decoded so far, so playing may begin before the
-// tail has been decoded.
+// Sample data of a loaded sound. `samples` is sized for the whole track at load, in
+// zeroed pages that only the decoder touches; `available` counts the frames decoded
+// so far, so playing may begin before the tail has been decoded.
 struct MixSound {
     int32_t rate = 0;
     int32_t channels = 0;  // 1 or 2
     int64_t frames = 0;
-    std::vector<int16_t> samples;  // interleaved
+    std::vector<int16_t, ZeroedAllocator<int16_t>> samples;  // interleaved
     std::atomic<int64_t> available{0};
 };
 

@@ -13,7 +13,7 @@ std::unique_ptr<plat::MixSound> makeSound(int32_t rate, int32_t channels, std::v
     s->rate = rate;
     s->channels = channels;
     s->frames = static_cast<int64_t>(samples.size()) / channels;
-    s->samples = std::move(samples);
+    s->samples.assign(samples.begin(), samples.end());
     s->available = s->frames;
     return s;
 }

@@ -5,18 +5,19 @@
 
 namespace plat {
 
-AtlasPacker::AtlasPacker(int32_t pageSize, int32_t padding) : size_(pageSize), pad_(padding) {}
+AtlasPacker::AtlasPacker(int32_t width, int32_t height, int32_t padding)
+    : width_(width), height_(height), pad_(padding) {}
 
 bool AtlasPacker::place(int32_t w, int32_t h, int32_t& x, int32_t& y) {
     const int32_t bw = w + 2 * pad_;
     const int32_t bh = h + 2 * pad_;
-    if (w <= 0 || h <= 0 || bw > size_ || bh > size_) return false;
-    if (cursorX_ + bw > size_) {  // next shelf
+    if (w <= 0 || h <= 0 || bw > width_ || bh > height_) return false;
+    if (cursorX_ + bw > width_) {  // next shelf
         shelfY_ += shelfH_;
         shelfH_ = 0;
         cursorX_ = 0;
     }
-    if (shelfY_ + bh > size_) return false;
+    if (shelfY_ + bh > height_) return false;
     x = cursorX_ + pad_;
     y = shelfY_ + pad_;
     cursorX_ += bw;

@@ -124,7 +124,7 @@ struct Vertex {
 constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
 // Vertex buffers start this small and grow to what the frames ask for, so start-up and
 // light frames never make the driver allocate and clear room that no frame fills.
-constexpr int32_t kFirstStreamQuads = 1 << 12;
+constexpr int32_t kFirstStreamQuads = 1 << 13;
 // Each flush writes the next buffer of the ring, so a GPU still reading an earlier frame's
 // vertices is never made to wait for, or race with, this frame's.
 constexpr int32_t kStreamBuffers = 3;
@@ -149,7 +149,7 @@ struct TextureEntry {
 
 struct Page {
     GLuint texture = 0;
-    AtlasPacker packer{kPageSize, kPadding};
+    AtlasPacker packer{kPageSize, kPadding};  // as wide as a page; as tall as the texture
 };
 
 struct Batch {
@@ -243,20 +243,42 @@ bool drawable(const Image& img) {
            img.rgba.size() >= static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4;
 }
 
-// Gives a picture its place: a slot in an atlas page, or a texture of its own.
-void place(Image& img) {
+bool ownTexture(const Image& img) {
+    return img.width > kOwnTextureSide || img.height > kOwnTextureSide || img.width + 2 * kPadding > rd.pageSize ||
+           img.height + 2 * kPadding > rd.pageSize;
+}
+
+// The height of a new page for these pictures, packed in this order: as tall as they reach,
+// rounded up to a power of two so that texel coordinates scale exactly as on a square page.
+// A page no taller than its pictures spares the driver clearing megabytes at start-up.
+int32_t pageHeightFor(const std::vector<Image*>& pictures, size_t from) {
+    AtlasPacker trial(rd.pageSize, rd.pageSize, kPadding);
+    int32_t x = 0, y = 0;
+    for (size_t i = from; i < pictures.size(); ++i) {
+        const Image& img = *pictures[i];
+        if (img.backendSlot >= 0 || !drawable(img) || ownTexture(img)) continue;
+        if (!trial.place(img.width, img.height, x, y)) break;
+    }
+    int32_t height = 1;
+    while (height < trial.usedHeight()) height *= 2;
+    return std::min(height, rd.pageSize);
+}
+
+// Gives a picture its place: a slot in an atlas page, or a texture of its own. A new page is
+// made tall enough for `batch` from `from` on (the picture and those placed after it), or a
+// whole page when there is no batch.
+void place(Image& img, const std::vector<Image*>* batch = nullptr, size_t from = 0) {
     if (img.backendSlot >= 0 || !drawable(img)) return;
     TextureEntry e;
-    float atlasX = 0, atlasY = 0, texSide = 0;  // the picture's top-left and the texture's size, in texels
-    if (img.width > kOwnTextureSide || img.height > kOwnTextureSide || img.width + 2 * kPadding > rd.pageSize ||
-        img.height + 2 * kPadding > rd.pageSize) {
+    float atlasX = 0, atlasY = 0;  // the picture's top-left in the texture, in texels
+    float texW = 0, texH = 0;      // an atlas page's size in texels; 0 for a texture of its own
+    if (ownTexture(img)) {
         GLint maxSide = 0;
         gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
         if (img.width > maxSide || img.height > maxSide)
             throw std::runtime_error("picture " + img.path + " is larger than the graphics card's textures (" +
                                      std::to_string(maxSide) + " pixels a side)");
         e.texture = newTexture(img.width, img.height, img.rgba.data());
-        texSide = -1;
     } else {
         int32_t x = 0, y = 0;
         Page* page = nullptr;
@@ -267,10 +289,11 @@ void place(Image& img) {
             }
         if (page == nullptr) {
             Page p;
-            p.packer = AtlasPacker(rd.pageSize, kPadding);
+            const int32_t height = batch != nullptr ? pageHeightFor(*batch, from) : rd.pageSize;
+            p.packer = AtlasPacker(rd.pageSize, height, kPadding);
             // Left undefined: only placed pictures are sampled, and their padding keeps
             // filtering inside what was written.
-            p.texture = newTexture(rd.pageSize, rd.pageSize, nullptr);
+            p.texture = newTexture(rd.pageSize, height, nullptr);
             rd.pages.push_back(p);
             page = &rd.pages.back();
             page->packer.place(img.width, img.height, x, y);
@@ -284,7 +307,8 @@ void place(Image& img) {
         e.texture = page->texture;
         atlasX = static_cast<float>(x);
         atlasY = static_cast<float>(y);
-        texSide = static_cast<float>(rd.pageSize);
+        texW = static_cast<float>(page->packer.width());
+        texH = static_cast<float>(page->packer.height());
     }
     // A margin of one texel keeps every pixel that linear filtering could tint.
     const PixelRect cut = opaqueBounds(img.rgba.data(), img.width, img.height, 1);
@@ -294,8 +318,8 @@ void place(Image& img) {
     e.fy0 = static_cast<float>(cut.y0) / h;
     e.fx1 = static_cast<float>(cut.x1) / w;
     e.fy1 = static_cast<float>(cut.y1) / h;
-    e.texelW = 1.0f / (texSide > 0 ? texSide : w);
-    e.texelH = 1.0f / (texSide > 0 ? texSide : h);
+    e.texelW = 1.0f / (texW > 0 ? texW : w);
+    e.texelH = 1.0f / (texH > 0 ? texH : h);
     e.wu0 = atlasX;
     e.wv0 = atlasY;
     e.wu1 = atlasX + w;
@@ -317,7 +341,7 @@ void placeRegistered() {
     std::stable_sort(pending.begin(), pending.end(), [](const Image* a, const Image* b) {
         return a->height > b->height;
     });
-    for (Image* img : pending) place(*img);
+    for (size_t i = 0; i < pending.size(); ++i) place(*pending[i], &pending, i);
 }
 
 // Whether a draw magnifies its picture, as GL chooses between its two filters: the texels

@@ -1,6 +1,7 @@
 // Atlas packing: pictures never overlap (padding included) and their borders carry no neighbour's colour.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/atlas.h"
@@ -10,30 +11,40 @@ namespace {
 struct Rect { int32_t x, y, w, h; };
 
 TEST(AtlasPacker, PadsAndNeverOverlapsUntilFull) {
-    constexpr int32_t kSize = 256, kPad = 2;
-    plat::AtlasPacker packer(kSize, kPad);
-    std::vector<Rect> placed;
-    const int32_t sizes[][2] = {{60, 60}, {100, 20}, {30, 90}, {7, 7}, {120, 40}, {1, 1}, {250, 10}};
-    for (int round = 0; round < 20; ++round)
-        for (const auto& s : sizes) {
-            int32_t x = -1, y = -1;
-            if (!packer.place(s[0], s[1], x, y)) continue;
-            // The padding must fit inside the page too.
-            EXPECT_GE(x, kPad);
-            EXPECT_GE(y, kPad);
-            EXPECT_LE(x + s[0] + kPad, kSize);
-            EXPECT_LE(y + s[1] + kPad, kSize);
-            for (const Rect& r : placed) {
-                const bool apart = x + s[0] + kPad <= r.x - kPad || r.x + r.w + kPad <= x - kPad ||
-                                   y + s[1] + kPad <= r.y - kPad || r.y + r.h + kPad <= y - kPad;
-                EXPECT_TRUE(apart) << s[0] << "x" << s[1] << " at " << x << "," << y;
+    constexpr int32_t kPad = 2;
+    const struct {
+        int32_t width, height;
+        size_t fits;  // pictures that must find room
+    } pages[] = {{256, 256, 11}, {256, 64, 3}, {64, 256, 3}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(std::to_string(page.width) + "x" + std::to_string(page.height));
+        plat::AtlasPacker packer(page.width, page.height, kPad);
+        std::vector<Rect> placed;
+        const int32_t sizes[][2] = {{60, 60}, {100, 20}, {30, 90}, {7, 7}, {120, 40}, {1, 1}, {250, 10}};
+        for (int round = 0; round < 20; ++round)
+            for (const auto& s : sizes) {
+                int32_t x = -1, y = -1;
+                if (!packer.place(s[0], s[1], x, y)) continue;
+                // The padding must fit inside the page too, and below the height it reports used.
+                EXPECT_GE(x, kPad);
+                EXPECT_GE(y, kPad);
+                EXPECT_LE(x + s[0] + kPad, page.width);
+                EXPECT_LE(y + s[1] + kPad, page.height);
+                EXPECT_LE(y + s[1] + kPad, packer.usedHeight());
+                for (const Rect& r : placed) {
+                    const bool apart = x + s[0] + kPad <= r.x - kPad || r.x + r.w + kPad <= x - kPad ||
+                                       y + s[1] + kPad <= r.y - kPad || r.y + r.h + kPad <= y - kPad;
+                    EXPECT_TRUE(apart) << s[0] << "x" << s[1] << " at " << x << "," << y;
+                }
+                placed.push_back({x, y, s[0], s[1]});
             }
-            placed.push_back({x, y, s[0], s[1]});
-        }
-    EXPECT_GT(placed.size(), 10u);
-    int32_t x, y;
-    EXPECT_FALSE(packer.place(kSize - 3, 5, x, y));  // too wide with its padding
-    EXPECT_FALSE(packer.place(0, 5, x, y));
+        EXPECT_GE(placed.size(), page.fits);
+        EXPECT_LE(packer.usedHeight(), page.height);
+        int32_t x, y;
+        EXPECT_FALSE(packer.place(page.width - 3, 5, x, y));  // too wide with its padding
+        EXPECT_FALSE(packer.place(5, page.height - 3, x, y));  // too tall with its padding
+        EXPECT_FALSE(packer.place(0, 5, x, y));
+    }
 }
 
 TEST(AtlasPacker, PaddedBlockDilatesEdgesAtAlphaZero) {

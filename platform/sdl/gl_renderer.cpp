@@ -124,7 +124,7 @@ struct Vertex {
 constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
 // Vertex buffers start this small and grow to what the frames ask for, so start-up and
 // light frames never make the driver allocate and clear room that no frame fills.
-constexpr int32_t kFirstStreamQuads = 1 << 13;
+constexpr int32_t kFirstStreamQuads = 1 << 12;
 // Each flush writes the next buffer of the ring, so a GPU still reading an earlier frame's
 // vertices is never made to wait for, or race with, this frame's.
 constexpr int32_t kStreamBuffers = 3;

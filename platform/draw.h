@@ -40,7 +40,9 @@ struct DrawCommand {
 };
 
 // Loading needs no display; the backend makes its texture on first draw.
-// Throws std::runtime_error naming the file when it cannot be read or decoded.
+// Throws std::runtime_error naming the file when it cannot be read or decoded: at once,
+// or (a backend that decodes on workers) at the latest when the display layer next lists
+// modes or opens a display.
 Image* loadImage(const std::string& path);
 void setImagePivot(Image* image, float x, float y);
 

@@ -7,7 +7,9 @@ namespace plat {
 
 struct Sound;
 
-// Throws std::runtime_error naming the file when it cannot be read or decoded.
+// Throws std::runtime_error naming the file when it cannot be read or decoded: at once,
+// or (a backend that decodes on workers) at the latest when the display layer next lists
+// modes or opens a display, or when the sound is played.
 Sound* loadSound(const std::string& path, int32_t flags);
 int32_t allocateChannel();
 void setChannelVolume(int32_t channel, float volume);

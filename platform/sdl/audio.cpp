@@ -92,21 +92,22 @@ void decodeRest(Sound* s) {
 
 Sound* loadSound(const std::string& path, int32_t /*flags: sounds never loop*/) {
     ensureDevice();
-    auto s = std::make_unique<Sound>();
-    s->decoder = std::make_unique<OggDecoder>(path);
-    MixSound& m = s->mix;
-    m.rate = s->decoder->rate();
-    m.channels = s->decoder->channels();
-    m.frames = s->decoder->frames();
-    m.samples.resize(static_cast<size_t>(m.frames * m.channels));
-    // The head is decoded now so that a bad file fails here; the rest follows on a
-    // thread of its own, well ahead of the playing position.
-    const int64_t head = std::min(m.frames, kHeadSeconds * m.rate);
-    m.available.store(s->decoder->decode(m.samples.data(), head), std::memory_order_release);
-    Sound* raw = s.release();  // lives until the process ends
-    if (raw->mix.available.load() < raw->mix.frames) std::thread(decodeRest, raw).detach();
-    else raw->decoder.reset();
-    return raw;
+    auto* s = new Sound;  // lives until the process ends
+    // Checked and its head decoded on a worker, so that a bad file fails before the display
+    // opens; the rest follows on a thread of its own, well ahead of the playing position.
+    sdl::loadInBackground([s, path] {
+        s->decoder = std::make_unique<OggDecoder>(path);
+        MixSound& m = s->mix;
+        m.rate = s->decoder->rate();
+        m.channels = s->decoder->channels();
+        m.frames = s->decoder->frames();
+        m.samples.resize(static_cast<size_t>(m.frames * m.channels));
+        const int64_t head = std::min(m.frames, kHeadSeconds * m.rate);
+        m.available.store(s->decoder->decode(m.samples.data(), head), std::memory_order_release);
+        if (m.available.load() < m.frames) std::thread(decodeRest, s).detach();
+        else s->decoder.reset();
+    });
+    return s;
 }
 
 int32_t allocateChannel() {
@@ -121,6 +122,7 @@ void setChannelVolume(int32_t channel, float volume) {
 }
 
 void playSound(Sound* sound, int32_t channel) {
+    sdl::finishLoading();  // the sound's head is decoded
     DeviceLock lock;
     audio().mixer.play(sound ? &sound->mix : nullptr, channel);
 }

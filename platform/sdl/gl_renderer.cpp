@@ -335,6 +335,7 @@ void place(Image& img, const std::vector<Image*>* batch = nullptr, size_t from =
 // Every picture loaded so far, tallest first so the shelves fill well.
 void placeRegistered() {
     if (rd.placedUpTo == rd.registered.size()) return;
+    finishLoading();  // the pictures' pixels
     std::vector<Image*> pending;
     for (size_t i = rd.placedUpTo; i < rd.registered.size(); ++i) pending.push_back(rd.registered[i]);
     rd.placedUpTo = rd.registered.size();

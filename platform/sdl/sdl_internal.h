@@ -1,6 +1,7 @@
 // What the files of the SDL backend share with each other; the game never sees this.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/draw.h"
@@ -26,6 +27,13 @@ private:
 // put the pointer at (x, y) after a display opens.
 void pumpEvents();
 void resetInput(int32_t pointerX, int32_t pointerY);
+
+// Loading: pictures and sounds decode on workers. finishLoading waits for every load and
+// throws the error of the first, in load order, that failed; finishLoadsDone does the same
+// for the loads already over, up to the first still running.
+void loadInBackground(std::function<void()> load);
+void finishLoading();
+void finishLoadsDone();
 
 // Renderer (OpenGL): set up on the current context of a newly opened display.
 void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight);

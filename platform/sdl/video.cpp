@@ -30,6 +30,7 @@ struct Video {
     int64_t lastSwapNs = 0;
     FramePacer pacer{60.0};
     bool pacing = true;
+    bool glLibrary = false;  // loaded ahead of the first window
 };
 Video v;
 
@@ -155,6 +156,12 @@ void setWindowTitle(const char* title) {
 }
 
 std::vector<DisplayMode> listDisplayModes() {
+    // A load that has already failed ends the game now. Otherwise, while the rest decode, the
+    // main thread loads the OpenGL library, the slowest part of opening a window; then every
+    // load must have succeeded before a mode is listed or a window opens.
+    sdl::finishLoadsDone();
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !v.glLibrary) v.glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+    sdl::finishLoading();
     std::vector<DisplayMode> modes;
     const int n = SDL_GetNumDisplayModes(0);
     // SDL sorts its list largest first. The full-screen program runs in the last
@@ -172,6 +179,7 @@ std::vector<DisplayMode> listDisplayModes() {
 
 void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t /*flags*/) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) selectDisplayDriver();
+    sdl::finishLoading();  // no window for a game whose data cannot be loaded
     closeDisplay();
     if (width <= 0 || height <= 0)
         throw std::runtime_error("cannot open a display of " + std::to_string(width) + " x " + std::to_string(height));

@@ -122,9 +122,10 @@ struct Vertex {
 };
 
 constexpr int32_t kMaxQuads = 1 << 17;   // one frame's worth; more is drawn in several passes
-// Vertex buffers start this small and grow to what the frames ask for, so start-up and
-// light frames never make the driver allocate and clear room that no frame fills.
-constexpr int32_t kFirstStreamQuads = 1 << 12;
+// Vertex buffers get room at their first use, this much or what that frame asks for, and
+// grow with the frames: start-up and light frames never make the driver allocate and clear
+// room that no frame fills.
+constexpr int32_t kFirstStreamQuads = 1 << 10;
 // Each flush writes the next buffer of the ring, so a GPU still reading an earlier frame's
 // vertices is never made to wait for, or race with, this frame's.
 constexpr int32_t kStreamBuffers = 3;
@@ -385,6 +386,17 @@ bool shiftOntoTexelCentres(const Quad& whole, const Image& img, const Quad& cut,
 
 uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255)); }
 
+// Makes one of the sprite programs current, linking it the first time.
+void useProgram(int which) {
+    if (rd.programs[which] == 0) {
+        const char* fragmentShaders[Renderer::kPrograms] = {kPlainFragmentShader, kSnapFragmentShader,
+                                                            kMaskFragmentShader};
+        rd.programs[which] = linkProgram(fragmentShaders[which]);
+        rd.texelUniforms[which] = gl.GetUniformLocation(rd.programs[which], "uTexel");
+    }
+    gl.UseProgram(rd.programs[which]);
+}
+
 // Indexed quads: two triangles over corners 0-1-2 and 0-2-3 of each.
 void growIndices(int32_t quads) {
     std::vector<GLuint> indices(static_cast<size_t>(quads) * 6);
@@ -438,7 +450,7 @@ void flush() {
         const int want = b.mask ? Renderer::kMask : b.snap ? Renderer::kSnap : Renderer::kPlain;
         if (want != program) {
             program = want;
-            gl.UseProgram(rd.programs[program]);
+            useProgram(program);
             boundTexture = 0;  // the texel size is each program's own uniform
         }
         if (b.texture != boundTexture) {
@@ -487,12 +499,10 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     rd.pageSize = std::min<int32_t>(kPageSize, maxSide);
 
-    const char* fragmentShaders[Renderer::kPrograms] = {kPlainFragmentShader, kSnapFragmentShader,
-                                                        kMaskFragmentShader};
-    for (int i = 0; i < Renderer::kPrograms; ++i) {
-        rd.programs[i] = linkProgram(fragmentShaders[i]);
-        rd.texelUniforms[i] = gl.GetUniformLocation(rd.programs[i], "uTexel");
-    }
+    // Mask mode's program waits for its first draw: the game never draws in that mode.
+    for (GLuint& program : rd.programs) program = 0;
+    useProgram(Renderer::kPlain);
+    useProgram(Renderer::kSnap);
     gl.ActiveTexture(GL_TEXTURE0);
 
     // One vertex array per stream buffer, all sharing the index buffer.
@@ -503,8 +513,7 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
         gl.BindVertexArray(stream.vao);
         gl.GenBuffers(1, &stream.vbo);
         gl.BindBuffer(GL_ARRAY_BUFFER, stream.vbo);
-        stream.quads = 0;
-        growStream(stream, kFirstStreamQuads);
+        stream.quads = 0;  // given room by the first flush that writes it
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);
         gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
         gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));

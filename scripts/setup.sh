@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvane needs and builds it into build/ (programs and data in build/out/).
+#   bash scripts/setup.sh        everything: the programs, tests, benchmarks, and what the fuzzers
+#                                and end-to-end tests use (clang, Xvfb, xdotool, ImageMagick)
+#   bash scripts/setup.sh play   only the three programs and their data, and only their packages
+# BUILD_DIR, BUILD_TYPE and CMAKE_ARGS adjust the build; SETUP_BUILD=0 installs and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+what=${1:-all}
 
-PACKAGES=(g++ cmake make pkg-config clang libclang-rt-14-dev
-          libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev liblua5.1-0-dev
-          libgl-dev libgl1-mesa-dri
-          libgtest-dev libbenchmark-dev
-          xvfb xdotool x11-utils imagemagick)
+# The programs link the script engine, so Lua is among them; vorbisenc (libvorbis-dev) is for
+# the data generator's music.
+PLAY_PACKAGES=(g++ cmake make pkg-config
+               libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev liblua5.1-0-dev
+               libgl-dev libgl1-mesa-dri)
+TEST_PACKAGES=(clang libclang-rt-14-dev
+               libgtest-dev libbenchmark-dev
+               libx11-dev xvfb xdotool x11-utils imagemagick)
+
+case $what in
+    play) PACKAGES=("${PLAY_PACKAGES[@]}") ;;
+    all) PACKAGES=("${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    *) echo "usage: $0 [play|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,7 +34,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
 fi
+[ "${SETUP_BUILD:-1}" = 0 ] && exit 0
 
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_ARGS:-}
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+if [ "$what" = play ]; then
+    # The headless twin, tests and benchmarks stay out; the programs pull in their data.
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+        -DORVANE_TESTS=OFF -DORVANE_BENCH=OFF ${CMAKE_ARGS:-}
+    cmake --build "$BUILD_DIR" -j"$(nproc)" --target orvane_800x600 orvane_1024x768 orvane_desktop
+else
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+        -DORVANE_TESTS=ON -DORVANE_BENCH=ON ${CMAKE_ARGS:-}
+    cmake --build "$BUILD_DIR" -j"$(nproc)"
+fi

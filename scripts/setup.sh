@@ -14,7 +14,7 @@ PLAY_PACKAGES=(g++ cmake make pkg-config
                libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev liblua5.1-0-dev
                libgl-dev libgl1-mesa-dri)
 TEST_PACKAGES=(clang libclang-rt-14-dev
-               libgtest-dev libbenchmark-dev
+               libgtest-dev libbenchmark-dev valgrind
                libx11-dev xvfb xdotool x11-utils imagemagick)
 
 case $what in

@@ -22,6 +22,12 @@ protected:
         for (int i = 0; i < n; ++i) runFrame(*g);
     }
     const std::vector<plat::DrawCommand>& draws() const { return plat::headless::presentedDraws(); }
+    // The newest living flyer, or -1.
+    int32_t newestAlive() const {
+        for (int32_t i = g->lastFlyer; i >= 0; --i)
+            if (g->flyerAlive[static_cast<size_t>(i)] == 1) return i;
+        return -1;
+    }
 
     std::unique_ptr<GameState> g;
 };

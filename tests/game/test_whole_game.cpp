@@ -13,12 +13,6 @@ namespace {
 
 class WholeGame : public HeadlessGame {
 protected:
-    // The newest living flyer, or -1.
-    int32_t newestAlive() const {
-        for (int32_t i = g->lastFlyer; i >= 0; --i)
-            if (g->flyerAlive[static_cast<size_t>(i)] == 1) return i;
-        return -1;
-    }
     int32_t activeTips() const {
         int32_t n = 0;
         for (int32_t t = 0; t <= g->tipLimit; ++t) n += g->tipFree[static_cast<size_t>(t)] == 0;

@@ -5,8 +5,8 @@
 
 #include "game/driver.h"
 #include "game/flyers.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/interface/draw.h"
 
 namespace {
 

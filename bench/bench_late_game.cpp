@@ -8,7 +8,7 @@
 
 #include "bench/game_state_file.h"
 #include "game/driver.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decode.h"
-#include "platform/system.h"
+#include "platform/common/png_decode.h"
+#include "platform/interface/system.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/driver.h"
 #include "game/stem.h"
 #include "game/tips.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/interface/draw.h"
 
 namespace {
 

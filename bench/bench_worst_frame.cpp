@@ -5,8 +5,8 @@
 
 #include "bench/heavy_state.h"
 #include "game/driver.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/interface/draw.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "bench/game_state_file.h"
 #include "bench/heavy_state.h"
 #include "game/driver.h"
-#include "platform/draw.h"
-#include "platform/opaque_bounds.h"
+#include "platform/common/opaque_bounds.h"
+#include "platform/interface/draw.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "game/driver.h"
 #include "game/flyers.h"
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/video.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/video.h"
 
 namespace {
 

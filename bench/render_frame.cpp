@@ -6,9 +6,9 @@
 
 #include "bench/heavy_state.h"
 #include "game/driver.h"
-#include "platform/ogg_decode.h"
+#include "platform/common/ogg_decode.h"
+#include "platform/interface/system.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/system.h"
 
 namespace {
 

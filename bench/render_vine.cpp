@@ -5,9 +5,9 @@
 #include "game/driver.h"
 #include "game/stem.h"
 #include "game/tips.h"
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/video.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/video.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "game/stem.h"
 #include "game/sun.h"
 #include "game/tips.h"
-#include "platform/clock.h"
-#include "platform/draw.h"
-#include "platform/input.h"
-#include "platform/sound.h"
-#include "platform/video.h"
+#include "platform/interface/clock.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/input.h"
+#include "platform/interface/sound.h"
+#include "platform/interface/video.h"
 
 namespace orvane {
 

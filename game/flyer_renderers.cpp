@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/degmath.h"
+#include "platform/interface/degmath.h"
 
 namespace orvane {
 

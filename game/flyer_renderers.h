@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 namespace orvane {
 

@@ -6,8 +6,8 @@
 
 #include "game/contact.h"
 #include "game/flyer_renderers.h"
-#include "platform/degmath.h"
-#include "platform/random.h"
+#include "platform/interface/degmath.h"
+#include "platform/interface/random.h"
 
 namespace orvane {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw.h"
-#include "platform/sound.h"
-#include "platform/zeroed_memory.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/sound.h"
+#include "platform/interface/zeroed_memory.h"
 
 namespace orvane {
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "game/driver.h"
-#include "platform/system.h"
+#include "platform/interface/system.h"
 
 #ifndef ORVANE_DISPLAY
 #error "ORVANE_DISPLAY names the display this program is built for"

@@ -1,9 +1,9 @@
 // Motes: eleven black specks that drift down with the scene at a share of its speed and twinkle.
 #include "game/motes.h"
 
-#include "platform/degmath.h"
-#include "platform/draw.h"
-#include "platform/random.h"
+#include "platform/interface/degmath.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/random.h"
 
 namespace orvane {
 

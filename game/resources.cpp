@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/draw.h"
-#include "platform/random.h"
-#include "platform/sound.h"
-#include "platform/system.h"
-#include "platform/video.h"
+#include "platform/interface/clock.h"
+#include "platform/interface/console.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/random.h"
+#include "platform/interface/sound.h"
+#include "platform/interface/system.h"
+#include "platform/interface/video.h"
 
 namespace orvane {
 

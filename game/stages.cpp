@@ -1,7 +1,7 @@
 // Stage progression and banners: the first flyer's entry, kills seen, stage advance, banner fades.
 #include "game/stages.h"
 
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 namespace orvane {
 

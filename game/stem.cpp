@@ -1,8 +1,8 @@
 // Stem segments and leaves: the ring's start-up fill and the per-frame segment pass.
 #include "game/stem.h"
 
-#include "platform/degmath.h"
-#include "platform/draw.h"
+#include "platform/interface/degmath.h"
+#include "platform/interface/draw.h"
 
 namespace orvane {
 

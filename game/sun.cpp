@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 namespace orvane {
 

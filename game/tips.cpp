@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "platform/degmath.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "platform/interface/degmath.h"
+#include "platform/interface/input.h"
+#include "platform/interface/random.h"
 
 namespace orvane {
 

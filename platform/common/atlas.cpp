@@ -1,5 +1,5 @@
 // Shelf packing of atlas pages and the padded copy of each picture.
-#include "platform/atlas.h"
+#include "platform/common/atlas.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Console output: one flushed line, ended "\r\n".
-#include "platform/console.h"
+#include "platform/interface/console.h"
 
 #include <cstdio>
 

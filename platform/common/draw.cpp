@@ -1,7 +1,7 @@
 // The current drawing state and the draw list shared by both backends.
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
-#include "platform/degmath.h"
+#include "platform/interface/degmath.h"
 
 namespace plat {
 namespace {

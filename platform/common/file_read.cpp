@@ -1,5 +1,5 @@
 // Reading a whole data file into memory, with the system's reason on failure.
-#include "platform/file_read.h"
+#include "platform/common/file_read.h"
 
 #include <sys/stat.h>
 

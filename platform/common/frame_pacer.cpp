@@ -1,5 +1,5 @@
 // The present's schedule, kept as an origin and a frame count so it does not drift.
-#include "platform/frame_pacer.h"
+#include "platform/common/frame_pacer.h"
 
 #include <cmath>
 

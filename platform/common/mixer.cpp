@@ -1,5 +1,5 @@
 // The software mixer: linear resampling to the output rate, mono to both sides, per-channel volume.
-#include "platform/mixer.h"
+#include "platform/common/mixer.h"
 
 #include <algorithm>
 #include <cmath>

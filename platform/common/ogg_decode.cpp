@@ -1,7 +1,7 @@
 // Ogg Vorbis decoding from memory with libvorbisfile, after a page-level check of the whole stream.
-#include "platform/ogg_decode.h"
+#include "platform/common/ogg_decode.h"
 
-#include "platform/file_read.h"
+#include "platform/common/file_read.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>

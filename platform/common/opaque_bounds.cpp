@@ -1,5 +1,5 @@
 // Opaque bounds of a picture, worked out once when the renderer takes it in.
-#include "platform/opaque_bounds.h"
+#include "platform/common/opaque_bounds.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // PNG decoding from memory into 8-bit RGBA with libpng; every failure becomes a runtime_error.
-#include "platform/png_decode.h"
+#include "platform/common/png_decode.h"
 
-#include "platform/file_read.h"
+#include "platform/common/file_read.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // One fast generator (xoshiro128**) for every random draw of the game.
-#include "platform/random.h"
+#include "platform/interface/random.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Program folder and the one-line runtime error that ends the process on a fault.
-#include "platform/system.h"
+#include "platform/interface/system.h"
 
 #include <unistd.h>
 

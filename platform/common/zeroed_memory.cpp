@@ -1,5 +1,5 @@
 // Zeroed memory from the system: anonymous mappings for large blocks, calloc for small ones.
-#include "platform/zeroed_memory.h"
+#include "platform/interface/zeroed_memory.h"
 
 #include <sys/mman.h>
 

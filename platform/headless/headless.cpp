@@ -1,14 +1,14 @@
 // The headless platform: no window or audio device; manual clock, scripted input, recorded draws.
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <map>
 #include <memory>
 #include <utility>
 
-#include "platform/clock.h"
-#include "platform/input.h"
-#include "platform/sound.h"
-#include "platform/video.h"
+#include "platform/interface/clock.h"
+#include "platform/interface/input.h"
+#include "platform/interface/sound.h"
+#include "platform/interface/video.h"
 
 namespace plat {
 

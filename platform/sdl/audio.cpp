@@ -5,11 +5,11 @@
 #include <memory>
 #include <thread>
 
-#include "platform/mixer.h"
+#include "platform/common/mixer.h"
+#include "platform/common/ogg_decode.h"
+#include "platform/interface/sound.h"
+#include "platform/interface/system.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/ogg_decode.h"
-#include "platform/sound.h"
-#include "platform/system.h"
 
 namespace plat {
 

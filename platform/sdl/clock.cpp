@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "platform/clock.h"
+#include "platform/interface/clock.h"
 
 namespace plat {
 namespace {

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/atlas.h"
-#include "platform/opaque_bounds.h"
+#include "platform/common/atlas.h"
+#include "platform/common/opaque_bounds.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace plat::sdl {

@@ -1,8 +1,8 @@
 // Loading pictures for the real platform: decoded on a worker, given a texture when first drawn.
 #include <memory>
 
-#include "platform/draw.h"
-#include "platform/png_decode.h"
+#include "platform/common/png_decode.h"
+#include "platform/interface/draw.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/input.h"
+#include "platform/interface/input.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace plat {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 struct SDL_Window;
 

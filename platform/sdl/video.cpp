@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/draw.h"
-#include "platform/frame_pacer.h"
+#include "platform/common/frame_pacer.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/system.h"
+#include "platform/interface/video.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/system.h"
-#include "platform/video.h"
 
 namespace plat {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ogg_decode.h"
-#include "platform/png_decode.h"
+#include "platform/common/ogg_decode.h"
+#include "platform/common/png_decode.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/video.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/video.h"
 
 namespace {
 

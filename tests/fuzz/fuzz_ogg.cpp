@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/ogg_decode.h"
+#include "platform/common/ogg_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

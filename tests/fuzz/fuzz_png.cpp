@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/png_decode.h"
+#include "platform/common/png_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -6,7 +6,7 @@
 
 #include "game/driver.h"
 #include "game/game_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace orvane::testing {
 

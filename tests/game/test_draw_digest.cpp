@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/interface/draw.h"
 
 namespace orvane::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "game/driver.h"
 #include "game_fixture.h"
-#include "platform/input.h"
+#include "platform/interface/input.h"
 
 namespace orvane::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/flyer_renderers.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
+#include "platform/interface/draw.h"
 
 namespace orvane::testing {
 namespace {

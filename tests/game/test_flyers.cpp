@@ -8,7 +8,7 @@
 #include "game/driver.h"
 #include "game/flyers.h"
 #include "game_fixture.h"
-#include "platform/random.h"
+#include "platform/interface/random.h"
 
 namespace orvane::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "game/motes.h"
 #include "game_fixture.h"
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 namespace orvane::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/driver.h"
 #include "game_fixture.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/common/allocation_counter.h"
 
 namespace orvane::testing {

@@ -6,7 +6,7 @@
 #include "game/stages.h"
 #include "game/sun.h"
 #include "game_fixture.h"
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 namespace orvane::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "game/stem.h"
 #include "game_fixture.h"
-#include "platform/degmath.h"
-#include "platform/draw.h"
+#include "platform/interface/degmath.h"
+#include "platform/interface/draw.h"
 
 namespace orvane::testing {
 namespace {

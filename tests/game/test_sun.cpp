@@ -5,7 +5,7 @@
 
 #include "game/sun.h"
 #include "game_fixture.h"
-#include "platform/draw.h"
+#include "platform/interface/draw.h"
 
 namespace orvane::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "game/stem.h"
 #include "game/tips.h"
 #include "game_fixture.h"
-#include "platform/draw.h"
-#include "platform/headless.h"
-#include "platform/random.h"
+#include "platform/headless/headless.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/random.h"
 
 namespace orvane::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/atlas.h"
+#include "platform/common/atlas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/mixer.h"
+#include "platform/common/mixer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ogg_decode.h"
+#include "platform/common/ogg_decode.h"
 #include "tests/platform/ogg_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/opaque_bounds.h"
+#include "platform/common/opaque_bounds.h"
 
 namespace plat {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decode.h"
+#include "platform/common/png_decode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The present's schedule: 60 a second, late frames restart it, nothing is run to catch up.
 #include <gtest/gtest.h>
 
-#include "platform/frame_pacer.h"
+#include "platform/common/frame_pacer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/system.h"
+#include "platform/interface/system.h"
 
 namespace {
 

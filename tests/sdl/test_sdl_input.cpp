@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/input.h"
+#include "platform/interface/input.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "game/driver.h"
 #include "game/game_state.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "tests/common/allocation_counter.h"
 
 namespace orvane {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/zeroed_memory.h"
+#include "platform/interface/zeroed_memory.h"
 
 namespace plat {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "platform/draw.h"
-#include "platform/video.h"
+#include "platform/interface/draw.h"
+#include "platform/interface/video.h"
 
 namespace plat::headless {
 

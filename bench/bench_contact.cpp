@@ -22,9 +22,9 @@ orvane::GameState makeScene(int32_t stage, bool onStem) {
     g.stage = stage;
     g.segmentLimit = 15000;
     const size_t slots = static_cast<size_t>(g.segmentLimit) + 1;
-    g.segX.assign(slots, 0.0f);
-    g.segY.assign(slots, 0.0f);
-    g.segSize.assign(slots, 0.0f);
+    g.segments.x.assign(slots, 0.0f);
+    g.segments.y.assign(slots, 0.0f);
+    g.segments.size.assign(slots, 0.0f);
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     double x = 400.0, y = 600.0, heading = -90.0;
@@ -39,18 +39,18 @@ orvane::GameState makeScene(int32_t stage, bool onStem) {
         y += std::sin(heading * 3.14159265358979 / 180.0) * 1.5;
         if (x < 0 || x > 800) heading = 180.0 - heading;
         if (y < 0 || y > 600) heading = -heading;
-        g.segX[j] = static_cast<float>(x);
-        g.segY[j] = static_cast<float>(y);
-        g.segSize[j] = static_cast<float>(3.0 + 17.0 * unit(rng));
+        g.segments.x[j] = static_cast<float>(x);
+        g.segments.y[j] = static_cast<float>(y);
+        g.segments.size[j] = static_cast<float>(3.0 + 17.0 * unit(rng));
     }
-    for (auto* v : {&g.flyerX, &g.flyerY, &g.flyerVX, &g.flyerVY, &g.flyerHealth})
+    for (auto* v : {&g.flyers.x, &g.flyers.y, &g.flyers.vx, &g.flyers.vy, &g.flyers.health})
         v->assign(orvane::kFlyerSlots, 0.0f);
     for (int32_t i = 0; i < kFlyers; ++i) {
         const size_t on = static_cast<size_t>(i) * 1499 + 700;
         // Off the stem: same x, far above the display, so only the y test turns slots away.
-        g.flyerX[static_cast<size_t>(i)] = g.segX[on] + 3.0f;
-        g.flyerY[static_cast<size_t>(i)] = onStem ? g.segY[on] - 2.0f : -400.0f;
-        g.flyerHealth[static_cast<size_t>(i)] = 100.0f;
+        g.flyers.x[static_cast<size_t>(i)] = g.segments.x[on] + 3.0f;
+        g.flyers.y[static_cast<size_t>(i)] = onStem ? g.segments.y[on] - 2.0f : -400.0f;
+        g.flyers.health[static_cast<size_t>(i)] = 100.0f;
     }
     return g;
 }
@@ -60,9 +60,9 @@ int64_t touchingPairs(const orvane::GameState& g, double within) {
     int64_t n = 0;
     for (int32_t i = 0; i < kFlyers; ++i)
         for (int32_t j = 0; j <= g.segmentLimit; ++j) {
-            const double dx = g.segX[static_cast<size_t>(j)] - g.flyerX[static_cast<size_t>(i)];
-            const double dy = g.segY[static_cast<size_t>(j)] - g.flyerY[static_cast<size_t>(i)];
-            if (g.segSize[static_cast<size_t>(j)] > 2.0f && std::sqrt(dx * dx + dy * dy) < within) ++n;
+            const double dx = g.segments.x[static_cast<size_t>(j)] - g.flyers.x[static_cast<size_t>(i)];
+            const double dy = g.segments.y[static_cast<size_t>(j)] - g.flyers.y[static_cast<size_t>(i)];
+            if (g.segments.size[static_cast<size_t>(j)] > 2.0f && std::sqrt(dx * dx + dy * dy) < within) ++n;
         }
     return n;
 }
@@ -72,14 +72,14 @@ void contactFrame(benchmark::State& state) {
     orvane::GameState g = fresh;
     for (auto _ : state) {
         // Stages 3 to 5 eat and shove the stem; start every frame from the same ring.
-        g.segX = fresh.segX;
-        g.segY = fresh.segY;
-        g.segSize = fresh.segSize;
-        g.flyerHealth = fresh.flyerHealth;
+        g.segments.x = fresh.segments.x;
+        g.segments.y = fresh.segments.y;
+        g.segments.size = fresh.segments.size;
+        g.flyers.health = fresh.flyers.health;
         const auto begin = std::chrono::steady_clock::now();
         for (int32_t i = 0; i < kFlyers; ++i) orvane::contactStep(g, i);
         const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(g.flyerVX.data());
+        benchmark::DoNotOptimize(g.flyers.vx.data());
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
     state.counters["touching"] = static_cast<double>(touchingPairs(fresh, 30.0));

@@ -22,14 +22,14 @@ GameState& fullTable() {
         s->stage = 5;
         s->lastFlyer = kLastFlyerSlot;
         for (int32_t i = 0; i < kFlyerSlots; ++i) {
-            s->flyerAlive[i] = 0;
-            s->flyerKind[i] = std::min(i / 5, 4);
-            s->flyerDeathTime[i] = static_cast<float>((i * 37) % 400);
-            s->flyerY[i] = static_cast<float>((i * 13) % 600);
+            s->flyers.alive[i] = 0;
+            s->flyers.kind[i] = std::min(i / 5, 4);
+            s->flyers.deathTime[i] = static_cast<float>((i * 37) % 400);
+            s->flyers.y[i] = static_cast<float>((i * 13) % 600);
         }
-        s->flyerAlive[kLastFlyerSlot] = 1;
-        s->flyerX[kLastFlyerSlot] = 400.0f;
-        s->flyerY[kLastFlyerSlot] = 200.0f;
+        s->flyers.alive[kLastFlyerSlot] = 1;
+        s->flyers.x[kLastFlyerSlot] = 400.0f;
+        s->flyers.y[kLastFlyerSlot] = 200.0f;
         return s;
     }();
     return *g;
@@ -53,14 +53,14 @@ BENCHMARK(BM_FlyerDrawPasses)->Unit(benchmark::kMicrosecond);
 void BM_FlyerUpdate(benchmark::State& state) {
     GameState& g = fullTable();
     for (auto _ : state) {
-        const float x = g.flyerX[kLastFlyerSlot], y = g.flyerY[kLastFlyerSlot];
+        const float x = g.flyers.x[kLastFlyerSlot], y = g.flyers.y[kLastFlyerSlot];
         updateFlyers(g);
         // Hold the scene still so every iteration does the same work.
         state.PauseTiming();
-        g.flyerX[kLastFlyerSlot] = x;
-        g.flyerY[kLastFlyerSlot] = y;
-        g.flyerHealth[kLastFlyerSlot] = 100.0f;
-        for (int32_t i = 0; i < kLastFlyerSlot; ++i) g.flyerY[i] = static_cast<float>((i * 13) % 600);
+        g.flyers.x[kLastFlyerSlot] = x;
+        g.flyers.y[kLastFlyerSlot] = y;
+        g.flyers.health[kLastFlyerSlot] = 100.0f;
+        for (int32_t i = 0; i < kLastFlyerSlot; ++i) g.flyers.y[i] = static_cast<float>((i * 13) % 600);
         state.ResumeTiming();
     }
 }

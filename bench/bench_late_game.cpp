@@ -17,7 +17,7 @@ using orvane::GameState;
 // The newest living flyer, or -1.
 int32_t newestAlive(const GameState& g) {
     for (int32_t i = g.lastFlyer; i >= 0; --i)
-        if (g.flyerAlive[static_cast<size_t>(i)] == 1) return i;
+        if (g.flyers.alive[static_cast<size_t>(i)] == 1) return i;
     return -1;
 }
 
@@ -28,8 +28,8 @@ int playToStageFive(GameState& g) {
     for (int frame = 1; frame <= 60000; ++frame) {
         const int32_t target = newestAlive(g);
         if (target >= 0)
-            plat::headless::setPointer(static_cast<int32_t>(g.flyerX[static_cast<size_t>(target)]),
-                                       static_cast<int32_t>(g.flyerY[static_cast<size_t>(target)]));
+            plat::headless::setPointer(static_cast<int32_t>(g.flyers.x[static_cast<size_t>(target)]),
+                                       static_cast<int32_t>(g.flyers.y[static_cast<size_t>(target)]));
         plat::headless::advanceClock(16);
         orvane::runFrame(g);
         if (g.stage == 5) return frame;

@@ -37,16 +37,13 @@ void visitState(GameState& g, Scalar&& scalar, Table&& table) {
     scalar(&g.banner1Out, sizeof g.banner1Out);
     scalar(g.bannerAlpha.data(), sizeof g.bannerAlpha);
     scalar(g.bannerState.data(), sizeof g.bannerState);
+    const auto whole = [&](auto& column, int32_t) { table(column, column.size()); };
+    g.tips.forEachColumn(whole);
     // Segment slots above the limit are never used: only the used ones are written.
     const size_t segs = static_cast<size_t>(g.segmentLimit) + 1;
-    for (auto* v : {&g.tipX, &g.tipY, &g.tipHeading, &g.tipWobblePhase}) table(*v, v->size());
-    table(g.tipFree, g.tipFree.size());
-    for (auto* v : {&g.segX, &g.segY, &g.segAngle, &g.segAge, &g.segSize, &g.leafSide, &g.leafTilt}) table(*v, segs);
-    for (auto* v : {&g.segParent, &g.segDetached, &g.segHasLeaf}) table(*v, segs);
-    for (auto* v : {&g.moteX, &g.moteY, &g.motePhase, &g.moteScale}) table(*v, v->size());
-    for (auto* v : {&g.flyerX, &g.flyerY, &g.flyerVX, &g.flyerVY, &g.flyerDeathTime, &g.flyerHealth, &g.flyerPhase})
-        table(*v, v->size());
-    for (auto* v : {&g.flyerAlive, &g.flyerKind}) table(*v, v->size());
+    g.segments.forEachColumn([&](auto& column, int32_t) { table(column, segs); });
+    g.motes.forEachColumn(whole);
+    g.flyers.forEachColumn(whole);
     table(g.ringAlpha, g.ringAlpha.size());
 }
 

@@ -23,23 +23,23 @@ inline void makeHeaviest(GameState& g) {
         g.bannerState[static_cast<size_t>(n)] = BannerState::rising;
     }
     for (int32_t k = 0; k <= 10; ++k) {
-        g.tipFree[static_cast<size_t>(k)] = 0;
-        g.tipX[static_cast<size_t>(k)] = static_cast<float>(W / 12 * (k + 1));
-        g.tipY[static_cast<size_t>(k)] = static_cast<float>(H / 2);
+        g.tips.free[static_cast<size_t>(k)] = 0;
+        g.tips.x[static_cast<size_t>(k)] = static_cast<float>(W / 12 * (k + 1));
+        g.tips.y[static_cast<size_t>(k)] = static_cast<float>(H / 2);
     }
     for (int32_t j = 0; j <= g.segmentLimit; ++j) {
         const size_t s = static_cast<size_t>(j);
         // Slots spread over the display, with a dense band where the flyers are.
-        g.segX[s] = static_cast<float>((j * 37) % W);
-        g.segY[s] = static_cast<float>((j * 13) % (H - 150) + 100);
-        g.segSize[s] = 20.0f;
-        g.segAge[s] = 12.0f;
-        g.segAngle[s] = static_cast<float>(j % 360 - 180);
-        g.segParent[s] = j % 11;
-        g.segDetached[s] = 0;
-        g.segHasLeaf[s] = j % 30 == 0;
-        g.leafSide[s] = j % 60 == 0 ? -1.0f : 1.0f;
-        g.leafTilt[s] = static_cast<float>(j % 30 - 15);
+        g.segments.x[s] = static_cast<float>((j * 37) % W);
+        g.segments.y[s] = static_cast<float>((j * 13) % (H - 150) + 100);
+        g.segments.size[s] = 20.0f;
+        g.segments.age[s] = 12.0f;
+        g.segments.angle[s] = static_cast<float>(j % 360 - 180);
+        g.segments.parent[s] = j % 11;
+        g.segments.detached[s] = 0;
+        g.segments.hasLeaf[s] = j % 30 == 0;
+        g.segments.leafSide[s] = j % 60 == 0 ? -1.0f : 1.0f;
+        g.segments.leafTilt[s] = static_cast<float>(j % 30 - 15);
     }
     g.segmentCursor = 1;
     g.lastFlyer = kLastFlyerSlot;
@@ -47,12 +47,12 @@ inline void makeHeaviest(GameState& g) {
     for (int32_t i = 0; i <= kLastFlyerSlot; ++i) {
         const size_t s = static_cast<size_t>(i);
         const bool living = i >= kLastFlyerSlot - 9;
-        g.flyerAlive[s] = living ? 1 : 0;
-        g.flyerKind[s] = living ? 4 : i % 5;
-        g.flyerHealth[s] = living ? 1.0e9f : 0.0f;  // they stay alive for the whole run
-        g.flyerDeathTime[s] = living ? 0.0f : static_cast<float>(i % 300);
-        g.flyerX[s] = static_cast<float>((i * 53) % W);
-        g.flyerY[s] = static_cast<float>(living ? H / 2 : (i * 29) % H);
+        g.flyers.alive[s] = living ? 1 : 0;
+        g.flyers.kind[s] = living ? 4 : i % 5;
+        g.flyers.health[s] = living ? 1.0e9f : 0.0f;  // they stay alive for the whole run
+        g.flyers.deathTime[s] = living ? 0.0f : static_cast<float>(i % 300);
+        g.flyers.x[s] = static_cast<float>((i * 53) % W);
+        g.flyers.y[s] = static_cast<float>(living ? H / 2 : (i * 29) % H);
     }
     for (int32_t n = 1; n <= 4; ++n) g.ringAlpha[static_cast<size_t>(n)] = 1.0f;
 }

@@ -27,15 +27,15 @@ void layOut(bool deadOnScreen) {
     g.stage = 5;
     g.lastFlyer = kLastFlyerSlot;
     for (int32_t i = 0; i < kFlyerSlots; ++i) {
-        g.flyerAlive[i] = 0;
-        g.flyerKind[i] = std::min(i / 5, 4);
-        g.flyerDeathTime[i] = static_cast<float>((i * 37) % 300);
-        g.flyerX[i] = static_cast<float>((i * 97) % g.W);
-        g.flyerY[i] = deadOnScreen ? static_cast<float>((i * 53) % g.H) : static_cast<float>(g.H + 200 + i);
+        g.flyers.alive[i] = 0;
+        g.flyers.kind[i] = std::min(i / 5, 4);
+        g.flyers.deathTime[i] = static_cast<float>((i * 37) % 300);
+        g.flyers.x[i] = static_cast<float>((i * 97) % g.W);
+        g.flyers.y[i] = deadOnScreen ? static_cast<float>((i * 53) % g.H) : static_cast<float>(g.H + 200 + i);
     }
-    g.flyerAlive[kLastFlyerSlot] = 1;
-    g.flyerX[kLastFlyerSlot] = static_cast<float>(g.W / 2);
-    g.flyerY[kLastFlyerSlot] = 200.0f;
+    g.flyers.alive[kLastFlyerSlot] = 1;
+    g.flyers.x[kLastFlyerSlot] = static_cast<float>(g.W / 2);
+    g.flyers.y[kLastFlyerSlot] = 200.0f;
 }
 
 // One frame of flyers: clear, both passes, draw through the GL renderer and swap, without

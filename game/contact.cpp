@@ -16,7 +16,7 @@ constexpr double kPushRange = 15.0;  // outside stage 3, only this close does a 
 // its 32-bit field at once, so later touches in the same pass see the stored value.
 void touch(GameState& g, int32_t i, int32_t j, float dx, float dy, double dist) {
     const int32_t stage = g.stage;
-    const bool pushes = stage == 3 ? dist < static_cast<double>(g.segSize[j]) : dist < kPushRange;
+    const bool pushes = stage == 3 ? dist < static_cast<double>(g.segments.size[j]) : dist < kPushRange;
     const bool shoves = stage == 4 || stage == 5;
     // The direction is needed only to push or shove; most touches do neither.
     double c = 0.0, s = 0.0;
@@ -25,10 +25,10 @@ void touch(GameState& g, int32_t i, int32_t j, float dx, float dy, double dist) 
         c = plat::cosDeg(theta);
         s = plat::sinDeg(theta);
     }
-    float& vx = g.flyerVX[i];
-    float& vy = g.flyerVY[i];
-    float& health = g.flyerHealth[i];
-    float& size = g.segSize[j];
+    float& vx = g.flyers.vx[i];
+    float& vy = g.flyers.vy[i];
+    float& health = g.flyers.health[i];
+    float& size = g.segments.size[j];
 
     if (pushes) {
         const double k = stage == 5 ? 0.15 : 0.1;
@@ -40,8 +40,8 @@ void touch(GameState& g, int32_t i, int32_t j, float dx, float dy, double dist) 
     if (stage == 2 || stage == 5) health = static_cast<float>(static_cast<double>(health) + 0.01);
     if (stage == 3 || stage == 5) size = static_cast<float>(static_cast<double>(size) - 0.5);
     if (shoves) {
-        g.segX[j] = static_cast<float>(static_cast<double>(g.segX[j]) + c * 0.4);
-        g.segY[j] = static_cast<float>(static_cast<double>(g.segY[j]) + s * 0.4);
+        g.segments.x[j] = static_cast<float>(static_cast<double>(g.segments.x[j]) + c * 0.4);
+        g.segments.y[j] = static_cast<float>(static_cast<double>(g.segments.y[j]) + s * 0.4);
     }
 }
 
@@ -63,9 +63,9 @@ bool blockMayTouch(const float* segX, const float* segY, const float* segSize, f
 
 // The ordered tests for slots first..last, then the touch.
 void testSlots(GameState& g, int32_t i, int32_t first, int32_t last, float fx, float fy) {
-    const float* segX = g.segX.data();
-    const float* segY = g.segY.data();
-    const float* segSize = g.segSize.data();
+    const float* segX = g.segments.x.data();
+    const float* segY = g.segments.y.data();
+    const float* segSize = g.segments.size.data();
     for (int32_t j = first; j <= last; ++j) {
         const float dx = segX[j] - fx;
         if (!(std::fabs(dx) < kReach)) continue;
@@ -81,13 +81,13 @@ void testSlots(GameState& g, int32_t i, int32_t first, int32_t last, float fx, f
 
 void contactStep(GameState& g, int32_t i) {
     const int32_t limit = g.segmentLimit;
-    const float fx = g.flyerX[i];
-    const float fy = g.flyerY[i];
+    const float fx = g.flyers.x[i];
+    const float fy = g.flyers.y[i];
     // A touch changes only its own slot, so a block that cannot touch stays so; slots
     // are still handled in increasing order.
     int32_t j = 0;
     for (; j + kBlock - 1 <= limit; j += kBlock) {
-        if (blockMayTouch(g.segX.data() + j, g.segY.data() + j, g.segSize.data() + j, fx, fy))
+        if (blockMayTouch(g.segments.x.data() + j, g.segments.y.data() + j, g.segments.size.data() + j, fx, fy))
             testSlots(g, i, j, j + kBlock - 1, fx, fy);
     }
     testSlots(g, i, j, limit, fx, fy);

@@ -21,49 +21,18 @@ namespace orvane {
 namespace {
 constexpr double kMusicPeriodMs = 141000.0;
 constexpr int32_t kClockWrap = 360000;
-
-// A new column of zeroed pages in place of the old one: writing a million zeros would
-// touch every page of memory that the game never uses.
-template <class T>
-void createSegmentColumn(SegmentColumn<T>& column) {
-    SegmentColumn<T> fresh;
-    fresh.resize(kSegmentSlots);
-    column.swap(fresh);
-}
 }  // namespace
 
 void createTables(GameState& g) {
-    // Created in a fixed order, every element 0, before any is filled.
-    g.tipX.assign(kTipSlots, 0.0f);
-    g.tipY.assign(kTipSlots, 0.0f);
-    g.tipHeading.assign(kTipSlots, 0.0f);
-    createSegmentColumn(g.segX);
-    createSegmentColumn(g.segY);
-    createSegmentColumn(g.segAngle);
-    createSegmentColumn(g.segAge);
-    createSegmentColumn(g.segSize);
-    createSegmentColumn(g.segParent);
-    g.tipFree.assign(kTipSlots, 0);
-    createSegmentColumn(g.segDetached);
-    createSegmentColumn(g.segHasLeaf);
-    createSegmentColumn(g.leafSide);
-    createSegmentColumn(g.leafTilt);
-    g.tipWobblePhase.assign(kTipSlots, 0.0f);
-    const size_t motes = static_cast<size_t>(g.moteLimit) + 1;
-    g.moteX.assign(motes, 0.0f);
-    g.moteY.assign(motes, 0.0f);
-    g.motePhase.assign(motes, 0.0f);
-    g.moteScale.assign(motes, 0.0f);
-    g.flyerX.assign(kFlyerSlots, 0.0f);
-    g.flyerY.assign(kFlyerSlots, 0.0f);
-    g.flyerVX.assign(kFlyerSlots, 0.0f);
-    g.flyerVY.assign(kFlyerSlots, 0.0f);
-    g.flyerDeathTime.assign(kFlyerSlots, 0.0f);
-    g.flyerAlive.assign(kFlyerSlots, 0);
-    g.flyerHealth.assign(kFlyerSlots, 0.0f);
-    g.flyerPhase.assign(kFlyerSlots, 0.0f);
-    g.flyerKind.assign(kFlyerSlots, 0);
-    g.ringAlpha.assign(kRingAlphaSlots, 0.0f);
+    // Every column is created, every element 0, before any is filled: place by place in the one
+    // order that the tables' visitors give, which interleaves the tip and segment columns.
+    for (int32_t place = 0; place < kTableColumns; ++place) {
+        g.tips.createAt(place);
+        g.segments.createAt(place);
+        g.motes.createAt(place, g.moteLimit);
+        g.flyers.createAt(place);
+    }
+    createZeroed(g.ringAlpha, kRingAlphaSlots);
 }
 
 void startGame(GameState& g, DisplayChoice display) {

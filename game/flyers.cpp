@@ -25,8 +25,8 @@ float add(float a, double b) { return static_cast<float>(static_cast<double>(a) 
 
 void drawOne(const GameState& g, int32_t i, float deathTime) {
     const GameImages& im = g.images;
-    const float x = g.flyerX[i], y = g.flyerY[i], vx = g.flyerVX[i], phase = g.flyerPhase[i];
-    switch (g.flyerKind[i]) {
+    const float x = g.flyers.x[i], y = g.flyers.y[i], vx = g.flyers.vx[i], phase = g.flyers.phase[i];
+    switch (g.flyers.kind[i]) {
         case 0:
             drawWingFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body, im.wing);
             break;
@@ -50,13 +50,13 @@ void drawOne(const GameState& g, int32_t i, float deathTime) {
 void fillFlyers(GameState& g) {
     // Every slot is prepared the same way, so any flyer that enters is a whole one.
     for (int32_t i = 0; i < kFlyerSlots; ++i) {
-        g.flyerX[i] = plat::randomReal(0.0, g.W);
-        g.flyerY[i] = static_cast<float>(g.H + 10000);
-        g.flyerVX[i] = plat::randomReal(-3.0, 3.0);
-        g.flyerVY[i] = plat::randomReal(-3.0, 3.0);
-        g.flyerPhase[i] = plat::randomReal(0.0, 360.0);
-        g.flyerHealth[i] = 100.0f;
-        g.flyerKind[i] = i;
+        g.flyers.x[i] = plat::randomReal(0.0, g.W);
+        g.flyers.y[i] = static_cast<float>(g.H + 10000);
+        g.flyers.vx[i] = plat::randomReal(-3.0, 3.0);
+        g.flyers.vy[i] = plat::randomReal(-3.0, 3.0);
+        g.flyers.phase[i] = plat::randomReal(0.0, 360.0);
+        g.flyers.health[i] = 100.0f;
+        g.flyers.kind[i] = i;
     }
 }
 
@@ -67,49 +67,49 @@ void updateFlyers(GameState& g) {
     const double sway = plat::sinDeg(g.animClock / 15) * 50.0;
     const double centreX = g.W / 2;
     for (int32_t i = 0; i <= last; ++i) {
-        g.flyerDeathTime[i] = add(g.flyerDeathTime[i], 1.0);
-        if (g.flyerAlive[i] == 1) {
-            g.flyerKind[i] = g.stage - 1;
+        g.flyers.deathTime[i] = add(g.flyers.deathTime[i], 1.0);
+        if (g.flyers.alive[i] == 1) {
+            g.flyers.kind[i] = g.stage - 1;
             // Strict edge tests on where the last frame left it, in this order.
-            if (g.flyerX[i] > W) {
-                g.flyerX[i] = static_cast<float>(g.W - 1);
-                g.flyerVX[i] = -g.flyerVX[i];
+            if (g.flyers.x[i] > W) {
+                g.flyers.x[i] = static_cast<float>(g.W - 1);
+                g.flyers.vx[i] = -g.flyers.vx[i];
             }
-            if (g.flyerX[i] < 0.0f) {
-                g.flyerX[i] = 1.0f;
-                g.flyerVX[i] = -g.flyerVX[i];
+            if (g.flyers.x[i] < 0.0f) {
+                g.flyers.x[i] = 1.0f;
+                g.flyers.vx[i] = -g.flyers.vx[i];
             }
-            if (g.flyerY[i] > H) {
-                g.flyerY[i] = static_cast<float>(g.H - 1);
-                g.flyerVY[i] = -g.flyerVY[i];
+            if (g.flyers.y[i] > H) {
+                g.flyers.y[i] = static_cast<float>(g.H - 1);
+                g.flyers.vy[i] = -g.flyers.vy[i];
             }
-            if (g.flyerY[i] < -410.0f) {
-                g.flyerY[i] = -409.0f;
-                g.flyerVY[i] = -g.flyerVY[i];
+            if (g.flyers.y[i] < -410.0f) {
+                g.flyers.y[i] = -409.0f;
+                g.flyers.vy[i] = -g.flyers.vy[i];
             }
             // Pulled toward (W/2, 200), the direction swayed with the frame clock.
-            const double a = plat::atan2Deg(static_cast<double>(g.flyerY[i]) - 200.0,
-                                            static_cast<double>(g.flyerX[i]) - centreX) +
+            const double a = plat::atan2Deg(static_cast<double>(g.flyers.y[i]) - 200.0,
+                                            static_cast<double>(g.flyers.x[i]) - centreX) +
                              sway;
-            g.flyerVX[i] = add(g.flyerVX[i], -(plat::cosDeg(a) * kPull));
-            g.flyerVY[i] = add(g.flyerVY[i], -(plat::sinDeg(a) * kPull));
+            g.flyers.vx[i] = add(g.flyers.vx[i], -(plat::cosDeg(a) * kPull));
+            g.flyers.vy[i] = add(g.flyers.vy[i], -(plat::sinDeg(a) * kPull));
             // A kill counts at once; the rest of this frame's update still runs.
-            if (!(g.flyerHealth[i] > 0.0f)) {
-                g.flyerAlive[i] = 0;
-                g.flyerDeathTime[i] = 0.0f;
+            if (!(g.flyers.health[i] > 0.0f)) {
+                g.flyers.alive[i] = 0;
+                g.flyers.deathTime[i] = 0.0f;
                 g.stageKills += 1;
             }
             contactStep(g, i);
-            g.flyerVX[i] = static_cast<float>(static_cast<double>(g.flyerVX[i]) * kDrag);
-            g.flyerVY[i] = static_cast<float>(static_cast<double>(g.flyerVY[i]) * kDrag);
-            g.flyerX[i] = add(g.flyerX[i], g.flyerVX[i]);
-            g.flyerY[i] = add(g.flyerY[i], g.flyerVY[i]);
-            if (g.flyerPhase[i] > kPhaseWrap) g.flyerPhase[i] = 0.0f;
-            const double vx = g.flyerVX[i], vy = g.flyerVY[i];
-            g.flyerPhase[i] = add(g.flyerPhase[i], std::sqrt(vx * vx + vy * vy));
+            g.flyers.vx[i] = static_cast<float>(static_cast<double>(g.flyers.vx[i]) * kDrag);
+            g.flyers.vy[i] = static_cast<float>(static_cast<double>(g.flyers.vy[i]) * kDrag);
+            g.flyers.x[i] = add(g.flyers.x[i], g.flyers.vx[i]);
+            g.flyers.y[i] = add(g.flyers.y[i], g.flyers.vy[i]);
+            if (g.flyers.phase[i] > kPhaseWrap) g.flyers.phase[i] = 0.0f;
+            const double vx = g.flyers.vx[i], vy = g.flyers.vy[i];
+            g.flyers.phase[i] = add(g.flyers.phase[i], std::sqrt(vx * vx + vy * vy));
         }
         // Living or dead, every slot sinks with the scene.
-        g.flyerY[i] = add(g.flyerY[i], g.scrollSpeed);
+        g.flyers.y[i] = add(g.flyers.y[i], g.scrollSpeed);
     }
 }
 
@@ -117,11 +117,11 @@ void drawFlyers(GameState& g) {
     // Dead flyers lie over living ones; within a pass, higher slots over lower.
     int32_t last = lastSlot(g);
     for (int32_t i = 0; i <= last; ++i) {
-        if (g.flyerAlive[i] == 1) drawOne(g, i, 0.0f);
+        if (g.flyers.alive[i] == 1) drawOne(g, i, 0.0f);
     }
     last = lastSlot(g);
     for (int32_t i = 0; i <= last; ++i) {
-        if (g.flyerAlive[i] == 0) drawOne(g, i, g.flyerDeathTime[i]);
+        if (g.flyers.alive[i] == 0) drawOne(g, i, g.flyers.deathTime[i]);
     }
 }
 

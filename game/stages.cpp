@@ -25,8 +25,8 @@ void titleExitAndBanner1(GameState& g) {
     // While banner 1 rises, the first flyer is held at the top, alive.
     if (static_cast<double>(g.titleY) > static_cast<double>(g.H) + 100.0 && g.banner1In <= 1.0f) {
         g.banner1In = faded(g.banner1In, kFadeStep);
-        g.flyerY[0] = -100.0f;
-        g.flyerAlive[0] = 1;
+        g.flyers.y[0] = -100.0f;
+        g.flyers.alive[0] = 1;
     }
     const float alpha = g.banner1In <= 1.0f ? g.banner1In : g.banner1Out;
     if (g.banner1Out > 0.0f && g.banner1In >= 1.0f) g.banner1Out = faded(g.banner1Out, -kFadeStep);
@@ -38,8 +38,8 @@ void seeKills(GameState& g) {
         // The table ends at its last slot: past it a kill lets no one in, but still counts for the vine.
         if (g.lastFlyer < kLastFlyerSlot) {
             g.lastFlyer += 1;
-            g.flyerAlive[static_cast<size_t>(g.lastFlyer)] = 1;
-            g.flyerY[static_cast<size_t>(g.lastFlyer)] = -100.0f;
+            g.flyers.alive[static_cast<size_t>(g.lastFlyer)] = 1;
+            g.flyers.y[static_cast<size_t>(g.lastFlyer)] = -100.0f;
         }
         if (g.tipAllowance < kMaxAllowance) {
             g.tipAllowance += 1;

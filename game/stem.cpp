@@ -8,11 +8,11 @@ namespace orvane {
 
 void fillSegments(GameState& g) {
     // Unlaid slots sit on the bottom bound of the active box, so they stay frozen and unseen.
-    const float x = g.tipX[0];
+    const float x = g.tips.x[0];
     const float y = static_cast<float>(g.H + 100);
     for (int32_t i = 0; i <= g.segmentLimit; ++i) {
-        g.segX[i] = x;
-        g.segY[i] = y;
+        g.segments.x[i] = x;
+        g.segments.y[i] = y;
     }
 }
 
@@ -26,17 +26,17 @@ void updateSegments(GameState& g) {
     const plat::Image* blob = g.images.black3;
     const plat::Image* leaf = g.images.leaf2;
 
-    float* const segX = g.segX.data();
-    float* const segY = g.segY.data();
-    const float* const segAngle = g.segAngle.data();
-    float* const segAge = g.segAge.data();
-    float* const segSize = g.segSize.data();
-    const int32_t* const segParent = g.segParent.data();
-    int32_t* const segDetached = g.segDetached.data();
-    const int32_t* const segHasLeaf = g.segHasLeaf.data();
-    const float* const leafSide = g.leafSide.data();
-    const float* const leafTilt = g.leafTilt.data();
-    const int32_t* const tipFree = g.tipFree.data();
+    float* const segX = g.segments.x.data();
+    float* const segY = g.segments.y.data();
+    const float* const segAngle = g.segments.angle.data();
+    float* const segAge = g.segments.age.data();
+    float* const segSize = g.segments.size.data();
+    const int32_t* const segParent = g.segments.parent.data();
+    int32_t* const segDetached = g.segments.detached.data();
+    const int32_t* const segHasLeaf = g.segments.hasLeaf.data();
+    const float* const leafSide = g.segments.leafSide.data();
+    const float* const leafTilt = g.segments.leafTilt.data();
+    const int32_t* const tipFree = g.tips.free.data();
 
     for (int32_t i = 0; i <= limit; ++i) {
         const float x = segX[i];

@@ -23,12 +23,12 @@ double headingDistance(double c, double cosT, double sinT) {
 
 void fillTips(GameState& g) {
     for (int32_t i = 0; i <= g.tipLimit; ++i) {
-        g.tipHeading[i] = 90.0f;
-        if (i > g.extraTips) g.tipFree[i] = 1;
+        g.tips.heading[i] = 90.0f;
+        if (i > g.extraTips) g.tips.free[i] = 1;
         if (i == 0) {
-            g.tipX[0] = static_cast<float>(g.W / 2);
-            g.tipY[0] = static_cast<float>(g.H);
-            g.tipWobblePhase[0] = plat::randomReal(0.0, 360.0);
+            g.tips.x[0] = static_cast<float>(g.W / 2);
+            g.tips.y[0] = static_cast<float>(g.H);
+            g.tips.wobblePhase[0] = plat::randomReal(0.0, 360.0);
         }
     }
 }
@@ -40,10 +40,10 @@ void branchTips(GameState& g) {
     const int32_t allowance = g.tipAllowance;
     const int32_t tipLimit = g.tipLimit;
     const double highest = g.H - 100.0;
-    const float* const segX = g.segX.data();
-    const float* const segY = g.segY.data();
-    const float* const segSize = g.segSize.data();
-    const int32_t* const segDetached = g.segDetached.data();
+    const float* const segX = g.segments.x.data();
+    const float* const segY = g.segments.y.data();
+    const float* const segSize = g.segments.size.data();
+    const int32_t* const segDetached = g.segments.detached.data();
     int32_t extra = g.extraTips;
 
     for (int32_t j = 0; j <= limit; ++j) {
@@ -59,12 +59,12 @@ void branchTips(GameState& g) {
         if (!(segSize[j] > 5.0f)) continue;
         ++extra;
         const int32_t k = plat::randomInt(1, tipLimit);
-        if (g.tipFree[k] == 1) {
+        if (g.tips.free[k] == 1) {
             // The heading is left as the slot's last tip had it.
-            g.tipFree[k] = 0;
-            g.tipX[k] = segX[j];
-            g.tipY[k] = segY[j];
-            g.tipWobblePhase[k] = plat::randomReal(0.0, 360.0);
+            g.tips.free[k] = 0;
+            g.tips.x[k] = segX[j];
+            g.tips.y[k] = segY[j];
+            g.tips.wobblePhase[k] = plat::randomReal(0.0, 360.0);
         } else {
             --extra;  // the drawn slot is busy: this attempt is dropped
         }
@@ -82,57 +82,57 @@ void advanceTips(GameState& g) {
     const double lowest = g.H + 100.0;
 
     for (int32_t i = 0; i <= tipLimit; ++i) {
-        if (g.tipFree[i] != 0) continue;
+        if (g.tips.free[i] != 0) continue;
 
         // Lay a segment where the tip stands.
         const int32_t w = g.segmentCursor;
-        g.segX[w] = g.tipX[i];
-        g.segY[w] = g.tipY[i];
-        g.segSize[w] = 0.0f;
-        g.segParent[w] = i;
-        g.segDetached[w] = 0;
+        g.segments.x[w] = g.tips.x[i];
+        g.segments.y[w] = g.tips.y[i];
+        g.segments.size[w] = 0.0f;
+        g.segments.parent[w] = i;
+        g.segments.detached[w] = 0;
         if (plat::randomInt(1, 30) == 10) {
-            g.segHasLeaf[w] = 1;
-            g.leafTilt[w] = plat::randomReal(-15.0, 15.0);
-            g.leafSide[w] = plat::randomInt(0, 1) == 1 ? 1.0f : -1.0f;
+            g.segments.hasLeaf[w] = 1;
+            g.segments.leafTilt[w] = plat::randomReal(-15.0, 15.0);
+            g.segments.leafSide[w] = plat::randomInt(0, 1) == 1 ? 1.0f : -1.0f;
         } else {
-            g.segHasLeaf[w] = 0;
+            g.segments.hasLeaf[w] = 0;
         }
-        g.segAge[w] = 0.0f;
+        g.segments.age[w] = 0.0f;
 
         // Aim from the pointer toward the tip, swayed by up to 50 degrees.
         const float target = static_cast<float>(
-            plat::atan2Deg(g.tipY[i] - py, g.tipX[i] - px) +
-            50.0 * plat::sinDeg(swayClock + static_cast<double>(g.tipWobblePhase[i])));
+            plat::atan2Deg(g.tips.y[i] - py, g.tips.x[i] - px) +
+            50.0 * plat::sinDeg(swayClock + static_cast<double>(g.tips.wobblePhase[i])));
         const double cosT = plat::cosDeg(target);
         const double sinT = plat::sinDeg(target);
 
         // Turn at most one degree; any tie turns down. The heading is never wrapped.
-        const double h = g.tipHeading[i];
+        const double h = g.tips.heading[i];
         const double up = headingDistance(h + 1.0, cosT, sinT);
         const double stay = headingDistance(h, cosT, sinT);
         const double down = headingDistance(h - 1.0, cosT, sinT);
         if (up < stay && up < down) {
-            g.tipHeading[i] = static_cast<float>(h + 1.0);
+            g.tips.heading[i] = static_cast<float>(h + 1.0);
         } else if (stay < up && stay < down) {
-            g.tipHeading[i] = target;
+            g.tips.heading[i] = target;
         } else {
-            g.tipHeading[i] = static_cast<float>(h - 1.0);
+            g.tips.heading[i] = static_cast<float>(h - 1.0);
         }
 
         // Move against the heading, then with the scene.
-        const double heading = g.tipHeading[i];
-        g.tipX[i] = static_cast<float>(g.tipX[i] - plat::cosDeg(heading) * speed);
-        g.tipY[i] = static_cast<float>(g.tipY[i] - plat::sinDeg(heading) * speed + scroll);
-        g.segAngle[w] = static_cast<float>(
-            plat::atan2Deg(static_cast<double>(g.segY[w]) - g.tipY[i], static_cast<double>(g.segX[w]) - g.tipX[i]));
+        const double heading = g.tips.heading[i];
+        g.tips.x[i] = static_cast<float>(g.tips.x[i] - plat::cosDeg(heading) * speed);
+        g.tips.y[i] = static_cast<float>(g.tips.y[i] - plat::sinDeg(heading) * speed + scroll);
+        g.segments.angle[w] = static_cast<float>(
+            plat::atan2Deg(static_cast<double>(g.segments.y[w]) - g.tips.y[i], static_cast<double>(g.segments.x[w]) - g.tips.x[i]));
 
         if (plat::randomInt(1, 100) == 10 && g.extraTips > g.tipFloor) {
-            g.tipFree[i] = 1;
+            g.tips.free[i] = 1;
             --g.extraTips;
         }
-        if (g.tipY[i] > lowest && g.extraTips > g.tipFloor) {
-            g.tipFree[i] = 1;
+        if (g.tips.y[i] > lowest && g.extraTips > g.tipFloor) {
+            g.tips.free[i] = 1;
             --g.extraTips;
         }
 

@@ -25,7 +25,7 @@ protected:
     // The newest living flyer, or -1.
     int32_t newestAlive() const {
         for (int32_t i = g->lastFlyer; i >= 0; --i)
-            if (g->flyerAlive[static_cast<size_t>(i)] == 1) return i;
+            if (g->flyers.alive[static_cast<size_t>(i)] == 1) return i;
         return -1;
     }
 

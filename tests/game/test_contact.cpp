@@ -18,20 +18,20 @@ struct Scene {
     explicit Scene(int32_t stage, int32_t slots = 32, int32_t flyers = 4) {
         g.stage = stage;
         g.segmentLimit = slots - 1;
-        for (auto* v : {&g.segX, &g.segY, &g.segSize}) v->assign(static_cast<size_t>(slots), 0.0f);
-        for (auto* v : {&g.flyerX, &g.flyerY, &g.flyerVX, &g.flyerVY}) v->assign(static_cast<size_t>(flyers), 0.0f);
-        g.flyerHealth.assign(static_cast<size_t>(flyers), 100.0f);
+        for (auto* v : {&g.segments.x, &g.segments.y, &g.segments.size}) v->assign(static_cast<size_t>(slots), 0.0f);
+        for (auto* v : {&g.flyers.x, &g.flyers.y, &g.flyers.vx, &g.flyers.vy}) v->assign(static_cast<size_t>(flyers), 0.0f);
+        g.flyers.health.assign(static_cast<size_t>(flyers), 100.0f);
         for (int32_t i = 0; i < flyers; ++i) {
-            g.flyerX[static_cast<size_t>(i)] = 400.0f;
-            g.flyerY[static_cast<size_t>(i)] = 300.0f;
+            g.flyers.x[static_cast<size_t>(i)] = 400.0f;
+            g.flyers.y[static_cast<size_t>(i)] = 300.0f;
         }
     }
     // A segment at an offset from flyer 0's point; returns its slot.
     int32_t segment(float dx, float dy, float size) {
         const int32_t j = nextSlot++;
-        g.segX[static_cast<size_t>(j)] = 400.0f + dx;
-        g.segY[static_cast<size_t>(j)] = 300.0f + dy;
-        g.segSize[static_cast<size_t>(j)] = size;
+        g.segments.x[static_cast<size_t>(j)] = 400.0f + dx;
+        g.segments.y[static_cast<size_t>(j)] = 300.0f + dy;
+        g.segments.size[static_cast<size_t>(j)] = size;
         return j;
     }
 };
@@ -64,10 +64,10 @@ TEST(ContactBounds, TouchAndPushLimitsAreStrict) {
         Scene s(2);
         s.segment(c.dx, c.dy, c.size);
         contactStep(s.g, 0);
-        const bool moved = s.g.flyerVX[0] != 0.0f || s.g.flyerVY[0] != 0.0f;
+        const bool moved = s.g.flyers.vx[0] != 0.0f || s.g.flyers.vy[0] != 0.0f;
         EXPECT_EQ(moved, c.pushes) << c.what;
         const float expected = !c.touches ? 100.0f : c.pushes ? 100.0f - 0.3f + 0.01f : 100.01f;
-        EXPECT_FLOAT_EQ(s.g.flyerHealth[0], expected) << c.what;
+        EXPECT_FLOAT_EQ(s.g.flyers.health[0], expected) << c.what;
     }
 }
 
@@ -105,12 +105,12 @@ TEST(ContactRules, EachStageAppliesItsOwnEffects) {
         const auto& g = s.g;
         const std::string label = "stage " + std::to_string(c.stage) + " at (" + std::to_string(c.dx) + ", " +
                                   std::to_string(c.dy) + ") size " + std::to_string(c.size);
-        EXPECT_NEAR(g.flyerVX[0], c.vx, 1e-6) << label;
-        EXPECT_NEAR(g.flyerVY[0], c.vy, 1e-6) << label;
-        EXPECT_FLOAT_EQ(g.flyerHealth[0], c.health) << label;
-        EXPECT_FLOAT_EQ(g.segSize[static_cast<size_t>(j)], c.newSize) << label;
-        EXPECT_NEAR(g.segX[static_cast<size_t>(j)], 400.0f + c.dx + c.shiftX, 1e-4) << label;
-        EXPECT_NEAR(g.segY[static_cast<size_t>(j)], 300.0f + c.dy + c.shiftY, 1e-4) << label;
+        EXPECT_NEAR(g.flyers.vx[0], c.vx, 1e-6) << label;
+        EXPECT_NEAR(g.flyers.vy[0], c.vy, 1e-6) << label;
+        EXPECT_FLOAT_EQ(g.flyers.health[0], c.health) << label;
+        EXPECT_FLOAT_EQ(g.segments.size[static_cast<size_t>(j)], c.newSize) << label;
+        EXPECT_NEAR(g.segments.x[static_cast<size_t>(j)], 400.0f + c.dx + c.shiftX, 1e-4) << label;
+        EXPECT_NEAR(g.segments.y[static_cast<size_t>(j)], 300.0f + c.dy + c.shiftY, 1e-4) << label;
     }
 }
 
@@ -120,11 +120,11 @@ TEST(ContactRules, SegmentOnTheFlyersPointPushesTowardSmallerX) {
         const int32_t j = s.segment(0.0f, 0.0f, 5.0f);
         contactStep(s.g, 0);
         const float k = stage == 5 ? 0.15f : 0.1f;
-        EXPECT_FLOAT_EQ(s.g.flyerVX[0], -k) << "stage " << stage;
-        EXPECT_EQ(s.g.flyerVY[0], 0.0f) << "stage " << stage;
+        EXPECT_FLOAT_EQ(s.g.flyers.vx[0], -k) << "stage " << stage;
+        EXPECT_EQ(s.g.flyers.vy[0], 0.0f) << "stage " << stage;
         const float shove = stage >= 4 ? 0.4f : 0.0f;
-        EXPECT_FLOAT_EQ(s.g.segX[static_cast<size_t>(j)], 400.0f + shove) << "stage " << stage;
-        EXPECT_EQ(s.g.segY[static_cast<size_t>(j)], 300.0f) << "stage " << stage;
+        EXPECT_FLOAT_EQ(s.g.segments.x[static_cast<size_t>(j)], 400.0f + shove) << "stage " << stage;
+        EXPECT_EQ(s.g.segments.y[static_cast<size_t>(j)], 300.0f) << "stage " << stage;
     }
 }
 
@@ -135,9 +135,9 @@ TEST(ContactRules, EffectsAddUpOverTouchingSegments) {
         for (int32_t k = 0; k < n; ++k) s.segment(-3.0f, 4.0f, 6.0f);  // direction (-0.6, 0.8)
         s.segment(200.0f, 0.0f, 6.0f);
         contactStep(s.g, 0);
-        EXPECT_NEAR(s.g.flyerHealth[0], 100.0 - 0.3 * n, 1e-4) << n;
-        EXPECT_NEAR(s.g.flyerVX[0], 0.06 * n, 1e-6) << n;
-        EXPECT_NEAR(s.g.flyerVY[0], -0.08 * n, 1e-6) << n;
+        EXPECT_NEAR(s.g.flyers.health[0], 100.0 - 0.3 * n, 1e-4) << n;
+        EXPECT_NEAR(s.g.flyers.vx[0], 0.06 * n, 1e-6) << n;
+        EXPECT_NEAR(s.g.flyers.vy[0], -0.08 * n, 1e-6) << n;
     }
     // Stage 2, one near and two far segments: one push and three heals.
     Scene s(2);
@@ -145,22 +145,22 @@ TEST(ContactRules, EffectsAddUpOverTouchingSegments) {
     s.segment(20.0f, 0.0f, 6.0f);
     s.segment(0.0f, -25.0f, 6.0f);
     contactStep(s.g, 0);
-    EXPECT_NEAR(s.g.flyerHealth[0], 100.0 - 0.3 + 3 * 0.01, 1e-4);
-    EXPECT_NEAR(s.g.flyerVX[0], -0.1, 1e-6);
+    EXPECT_NEAR(s.g.flyers.health[0], 100.0 - 0.3 + 3 * 0.01, 1e-4);
+    EXPECT_NEAR(s.g.flyers.vx[0], -0.1, 1e-6);
 }
 
 TEST(ContactRules, HealthHasNoUpperBoundAndMayFallBelowZero) {
     Scene heal(2);
-    heal.g.flyerHealth[0] = 1000.0f;
+    heal.g.flyers.health[0] = 1000.0f;
     heal.segment(20.0f, 0.0f, 6.0f);
     contactStep(heal.g, 0);
-    EXPECT_FLOAT_EQ(heal.g.flyerHealth[0], 1000.01f);
+    EXPECT_FLOAT_EQ(heal.g.flyers.health[0], 1000.01f);
 
     Scene hurt(1);
-    hurt.g.flyerHealth[0] = 0.1f;
+    hurt.g.flyers.health[0] = 0.1f;
     hurt.segment(5.0f, 0.0f, 6.0f);
     contactStep(hurt.g, 0);
-    EXPECT_LT(hurt.g.flyerHealth[0], 0.0f);  // judged by the next death test, not here
+    EXPECT_LT(hurt.g.flyers.health[0], 0.0f);  // judged by the next death test, not here
 }
 
 TEST(ContactStage3, ShrinkNeverLeavesASizeAtOrBelowOneAndAHalf) {
@@ -172,9 +172,9 @@ TEST(ContactStage3, ShrinkNeverLeavesASizeAtOrBelowOneAndAHalf) {
     for (int frame = 0; frame < 50; ++frame)
         for (int32_t i = 0; i < 6; ++i) {
             contactStep(s.g, i);
-            for (int32_t j = 0; j < 4; ++j) ASSERT_GT(s.g.segSize[static_cast<size_t>(j)], 1.5f);
+            for (int32_t j = 0; j < 4; ++j) ASSERT_GT(s.g.segments.size[static_cast<size_t>(j)], 1.5f);
         }
-    for (int32_t j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(s.g.segSize[static_cast<size_t>(j)], finals[j]) << sizes[j];
+    for (int32_t j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(s.g.segments.size[static_cast<size_t>(j)], finals[j]) << sizes[j];
 }
 
 TEST(ContactStage3, LaterFlyersSeeTheEarlierFlyersShrink) {
@@ -182,10 +182,10 @@ TEST(ContactStage3, LaterFlyersSeeTheEarlierFlyersShrink) {
     s.segment(1.0f, 1.0f, 2.4f);
     contactStep(s.g, 0);  // 2.4 -> 1.9, pushes: distance 1.41 < 2.4
     contactStep(s.g, 1);  // no longer thick: untouched
-    EXPECT_FLOAT_EQ(s.g.segSize[0], 1.9f);
-    EXPECT_LT(s.g.flyerHealth[0], 100.0f);
-    EXPECT_EQ(s.g.flyerHealth[1], 100.0f);
-    EXPECT_EQ(s.g.flyerVX[1], 0.0f);
+    EXPECT_FLOAT_EQ(s.g.segments.size[0], 1.9f);
+    EXPECT_LT(s.g.flyers.health[0], 100.0f);
+    EXPECT_EQ(s.g.flyers.health[1], 100.0f);
+    EXPECT_EQ(s.g.flyers.vx[1], 0.0f);
 }
 
 TEST(ContactRing, TestsEverySlotUpToTheLimitAndNoFurther) {
@@ -197,7 +197,7 @@ TEST(ContactRing, TestsEverySlotUpToTheLimitAndNoFurther) {
     s.nextSlot = 0;
     s.segment(5.0f, 0.0f, 6.0f);  // slot 0: tested like any other
     contactStep(s.g, 0);
-    EXPECT_NEAR(s.g.flyerHealth[0], 100.0 - 0.6, 1e-4);
+    EXPECT_NEAR(s.g.flyers.health[0], 100.0 - 0.6, 1e-4);
 }
 
 TEST(ContactRing, TouchesAnywhereInALongRingAreAllFound) {
@@ -207,12 +207,12 @@ TEST(ContactRing, TouchesAnywhereInALongRingAreAllFound) {
     for (int32_t j = 0; j < 100; ++j) s.segment(j % 2 ? 200.0f : 5.0f, 0.0f, j % 2 ? 6.0f : 1.0f);
     const int32_t touching[] = {0, 31, 32, 63, 64, 95, 96, 99};
     for (int32_t j : touching) {
-        s.g.segX[static_cast<size_t>(j)] = 405.0f;
-        s.g.segSize[static_cast<size_t>(j)] = 6.0f;
+        s.g.segments.x[static_cast<size_t>(j)] = 405.0f;
+        s.g.segments.size[static_cast<size_t>(j)] = 6.0f;
     }
     contactStep(s.g, 0);
-    EXPECT_NEAR(s.g.flyerHealth[0], 100.0 - 0.3 * 8, 1e-4);
-    EXPECT_NEAR(s.g.flyerVX[0], -0.8, 1e-5);
+    EXPECT_NEAR(s.g.flyers.health[0], 100.0 - 0.3 * 8, 1e-4);
+    EXPECT_NEAR(s.g.flyers.vx[0], -0.8, 1e-5);
 }
 
 }  // namespace

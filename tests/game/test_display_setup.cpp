@@ -45,7 +45,7 @@ TEST_F(DisplaySetUp, TheSeedComesFromTheSystemCountNotTheGameClock) {
         plat::headless::setClock(gameClock);
         plat::headless::setSystemClock(systemCount);
         start(DisplayChoice::window800x600, false);
-        return std::vector<float>{g->flyerX[0], g->flyerVX[0], g->tipWobblePhase[0], g->moteX[0]};
+        return std::vector<float>{g->flyers.x[0], g->flyers.vx[0], g->tips.wobblePhase[0], g->motes.x[0]};
     };
     EXPECT_EQ(firstDraws(0, 5000), firstDraws(123456, 5000));
     EXPECT_NE(firstDraws(0, 5000), firstDraws(0, 5001));

@@ -84,9 +84,9 @@ protected:
         const int32_t target = newestAlive();
         if (target >= 0) {
             const size_t s = static_cast<size_t>(target);
-            if (frame >= 1600 && frame % 400 == 0) g->flyerHealth[s] = 0.0f;
-            plat::headless::setPointer(static_cast<int32_t>(g->flyerX[s]) + frame % 41 - 20,
-                                       static_cast<int32_t>(g->flyerY[s]) + frame % 23 - 11);
+            if (frame >= 1600 && frame % 400 == 0) g->flyers.health[s] = 0.0f;
+            plat::headless::setPointer(static_cast<int32_t>(g->flyers.x[s]) + frame % 41 - 20,
+                                       static_cast<int32_t>(g->flyers.y[s]) + frame % 23 - 11);
         } else {
             plat::headless::setPointer(100 + (frame * 7) % 600, 150 + (frame * 3) % 300);
         }

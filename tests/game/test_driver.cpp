@@ -23,9 +23,9 @@ TEST_F(Driver, StartUpLeavesTheCountersForTheFirstFrame) {
     EXPECT_EQ(g->segmentLimit, 15000);
     EXPECT_EQ(g->moteLimit, 10);
     EXPECT_FLOAT_EQ(g->banner1Out, 3.0f);
-    EXPECT_EQ(g->segX.size(), 1000001u);
-    EXPECT_EQ(g->flyerX.size(), 1100u);
-    EXPECT_EQ(g->moteX.size(), 11u);
+    EXPECT_EQ(g->segments.x.size(), 1000001u);
+    EXPECT_EQ(g->flyers.x.size(), 1100u);
+    EXPECT_EQ(g->motes.x.size(), 11u);
     EXPECT_EQ(g->ringAlpha.size(), 50u);
     // The music is playing at three-quarter volume when the loop begins.
     ASSERT_EQ(plat::headless::plays().size(), 1u);
@@ -39,9 +39,9 @@ TEST_F(Driver, StartUpLeavesTheCountersForTheFirstFrame) {
 TEST_F(Driver, CreatedTablesReadZeroInEverySlot) {
     start();
     frames(120);
-    for (auto* column : {&g->segX, &g->segY, &g->segAngle, &g->segAge, &g->segSize, &g->leafSide, &g->leafTilt})
+    for (auto* column : {&g->segments.x, &g->segments.y, &g->segments.angle, &g->segments.age, &g->segments.size, &g->segments.leafSide, &g->segments.leafTilt})
         for (size_t s : {size_t{0}, size_t{7}, size_t{15000}, size_t{1000000}}) (*column)[s] = 1.5f;
-    for (auto* column : {&g->segParent, &g->segDetached, &g->segHasLeaf}) (*column)[1000000] = 3;
+    for (auto* column : {&g->segments.parent, &g->segments.detached, &g->segments.hasLeaf}) (*column)[1000000] = 3;
     createTables(*g);
     const auto allZero = [](const auto& column, size_t slots) {
         if (column.size() != slots) return false;
@@ -49,19 +49,37 @@ TEST_F(Driver, CreatedTablesReadZeroInEverySlot) {
             if (v != 0) return false;
         return true;
     };
-    for (const auto* column : {&g->segX, &g->segY, &g->segAngle, &g->segAge, &g->segSize, &g->leafSide, &g->leafTilt})
+    for (const auto* column : {&g->segments.x, &g->segments.y, &g->segments.angle, &g->segments.age, &g->segments.size, &g->segments.leafSide, &g->segments.leafTilt})
         EXPECT_TRUE(allZero(*column, 1000001u));
-    for (const auto* column : {&g->segParent, &g->segDetached, &g->segHasLeaf}) EXPECT_TRUE(allZero(*column, 1000001u));
-    for (const auto* column : {&g->tipX, &g->tipY, &g->tipHeading, &g->tipWobblePhase})
+    for (const auto* column : {&g->segments.parent, &g->segments.detached, &g->segments.hasLeaf}) EXPECT_TRUE(allZero(*column, 1000001u));
+    for (const auto* column : {&g->tips.x, &g->tips.y, &g->tips.heading, &g->tips.wobblePhase})
         EXPECT_TRUE(allZero(*column, 101u));
-    EXPECT_TRUE(allZero(g->tipFree, 101u));
-    for (const auto* column : {&g->flyerX, &g->flyerY, &g->flyerVX, &g->flyerVY, &g->flyerDeathTime, &g->flyerHealth,
-                               &g->flyerPhase})
+    EXPECT_TRUE(allZero(g->tips.free, 101u));
+    for (const auto* column : {&g->flyers.x, &g->flyers.y, &g->flyers.vx, &g->flyers.vy, &g->flyers.deathTime, &g->flyers.health,
+                               &g->flyers.phase})
         EXPECT_TRUE(allZero(*column, 1100u));
-    EXPECT_TRUE(allZero(g->flyerAlive, 1100u));
-    EXPECT_TRUE(allZero(g->flyerKind, 1100u));
-    for (const auto* column : {&g->moteX, &g->moteY, &g->motePhase, &g->moteScale}) EXPECT_TRUE(allZero(*column, 11u));
+    EXPECT_TRUE(allZero(g->flyers.alive, 1100u));
+    EXPECT_TRUE(allZero(g->flyers.kind, 1100u));
+    for (const auto* column : {&g->motes.x, &g->motes.y, &g->motes.phase, &g->motes.scale}) EXPECT_TRUE(allZero(*column, 11u));
     EXPECT_TRUE(allZero(g->ringAlpha, 50u));
+}
+
+// The start-up creates the columns one place at a time: a place that two columns share, or
+// one past the count, would leave the order or a column out.
+TEST(Tables, EveryColumnHasItsOwnPlaceInTheCreationOrder) {
+    GameState g;
+    std::vector<int32_t> columnsAt(kTableColumns, 0);
+    int32_t outside = 0;
+    const auto note = [&](auto&, int32_t place) {
+        if (place >= 0 && place < kTableColumns) ++columnsAt[static_cast<size_t>(place)];
+        else ++outside;
+    };
+    g.tips.forEachColumn(note);
+    g.segments.forEachColumn(note);
+    g.motes.forEachColumn(note);
+    g.flyers.forEachColumn(note);
+    EXPECT_EQ(outside, 0);
+    for (int32_t place = 0; place < kTableColumns; ++place) EXPECT_EQ(columnsAt[static_cast<size_t>(place)], 1) << place;
 }
 
 struct ScrollCase {

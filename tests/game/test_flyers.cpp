@@ -18,16 +18,16 @@ protected:
     // A started game with no thick stem anywhere, so only the flyer's own rules act.
     void startClear() {
         start();
-        std::fill(g->segSize.begin(), g->segSize.end(), 0.0f);
+        std::fill(g->segments.size.begin(), g->segments.size.end(), 0.0f);
         g->animClock = 0;
     }
     void living(int32_t i, float x, float y, float vx = 0.0f, float vy = 0.0f, float health = 100.0f) {
-        g->flyerAlive[i] = 1;
-        g->flyerX[i] = x;
-        g->flyerY[i] = y;
-        g->flyerVX[i] = vx;
-        g->flyerVY[i] = vy;
-        g->flyerHealth[i] = health;
+        g->flyers.alive[i] = 1;
+        g->flyers.x[i] = x;
+        g->flyers.y[i] = y;
+        g->flyers.vx[i] = vx;
+        g->flyers.vy[i] = vy;
+        g->flyers.health[i] = health;
         g->lastFlyer = std::max(g->lastFlyer, i);
     }
     float centreX() const { return static_cast<float>(g->W / 2); }
@@ -42,29 +42,29 @@ float afterDrag(double v) { return static_cast<float>(static_cast<double>(static
 TEST_F(Flyers, FillPreparesAllSlotsAlikeBelowTheScreen) {
     start();
     for (int32_t i = 0; i < kFlyerSlots; ++i) {
-        ASSERT_EQ(g->flyerY[i], 10600.0f) << i;
-        ASSERT_GE(g->flyerX[i], 0.0f) << i;
-        ASSERT_LT(g->flyerX[i], 800.0f) << i;
-        ASSERT_GE(g->flyerVX[i], -3.0f) << i;
-        ASSERT_LT(g->flyerVX[i], 3.0f) << i;
-        ASSERT_GE(g->flyerVY[i], -3.0f) << i;
-        ASSERT_LT(g->flyerVY[i], 3.0f) << i;
-        ASSERT_GE(g->flyerPhase[i], 0.0f) << i;
-        ASSERT_LT(g->flyerPhase[i], 360.0f) << i;
-        ASSERT_EQ(g->flyerHealth[i], 100.0f) << i;
-        ASSERT_EQ(g->flyerKind[i], i);
-        ASSERT_EQ(g->flyerAlive[i], 0) << i;
-        ASSERT_EQ(g->flyerDeathTime[i], 0.0f) << i;
+        ASSERT_EQ(g->flyers.y[i], 10600.0f) << i;
+        ASSERT_GE(g->flyers.x[i], 0.0f) << i;
+        ASSERT_LT(g->flyers.x[i], 800.0f) << i;
+        ASSERT_GE(g->flyers.vx[i], -3.0f) << i;
+        ASSERT_LT(g->flyers.vx[i], 3.0f) << i;
+        ASSERT_GE(g->flyers.vy[i], -3.0f) << i;
+        ASSERT_LT(g->flyers.vy[i], 3.0f) << i;
+        ASSERT_GE(g->flyers.phase[i], 0.0f) << i;
+        ASSERT_LT(g->flyers.phase[i], 360.0f) << i;
+        ASSERT_EQ(g->flyers.health[i], 100.0f) << i;
+        ASSERT_EQ(g->flyers.kind[i], i);
+        ASSERT_EQ(g->flyers.alive[i], 0) << i;
+        ASSERT_EQ(g->flyers.deathTime[i], 0.0f) << i;
     }
     // Each slot takes its four draws in order: x, vx, vy, phase; the last slots too.
     plat::seedRandom(1234);
     fillFlyers(*g);
     plat::seedRandom(1234);
     for (int32_t i = 0; i < kFlyerSlots; ++i) {
-        ASSERT_EQ(g->flyerX[i], plat::randomReal(0, 800)) << i;
-        ASSERT_EQ(g->flyerVX[i], plat::randomReal(-3, 3)) << i;
-        ASSERT_EQ(g->flyerVY[i], plat::randomReal(-3, 3)) << i;
-        ASSERT_EQ(g->flyerPhase[i], plat::randomReal(0, 360)) << i;
+        ASSERT_EQ(g->flyers.x[i], plat::randomReal(0, 800)) << i;
+        ASSERT_EQ(g->flyers.vx[i], plat::randomReal(-3, 3)) << i;
+        ASSERT_EQ(g->flyers.vy[i], plat::randomReal(-3, 3)) << i;
+        ASSERT_EQ(g->flyers.phase[i], plat::randomReal(0, 360)) << i;
     }
 }
 
@@ -85,10 +85,10 @@ TEST_F(Flyers, EdgesAreStrictAndTurnTheFlyerBack) {
         startClear();
         living(0, c.x, c.y, 2.0f, 2.0f);
         updateFlyers(*g);
-        EXPECT_NEAR(g->flyerX[0] - g->flyerVX[0], c.placedX, 1e-3) << c.x << "," << c.y;
-        EXPECT_NEAR(g->flyerY[0] - g->flyerVY[0] - g->scrollSpeed, c.placedY, 1e-3) << c.x << "," << c.y;
-        EXPECT_EQ(g->flyerVX[0] < 0.0f, c.flipX) << c.x << "," << c.y;
-        EXPECT_EQ(g->flyerVY[0] < 0.0f, c.flipY) << c.x << "," << c.y;
+        EXPECT_NEAR(g->flyers.x[0] - g->flyers.vx[0], c.placedX, 1e-3) << c.x << "," << c.y;
+        EXPECT_NEAR(g->flyers.y[0] - g->flyers.vy[0] - g->scrollSpeed, c.placedY, 1e-3) << c.x << "," << c.y;
+        EXPECT_EQ(g->flyers.vx[0] < 0.0f, c.flipX) << c.x << "," << c.y;
+        EXPECT_EQ(g->flyers.vy[0] < 0.0f, c.flipY) << c.x << "," << c.y;
     }
 }
 
@@ -113,15 +113,15 @@ TEST_F(Flyers, AttractionPullsTowardTheTopCentreOnASwayingCourse) {
         living(0, centreX() + c.dx, 200.0f + c.dy);
         updateFlyers(*g);
         const double a = c.direction * M_PI / 180.0;
-        EXPECT_NEAR(g->flyerVX[0], afterDrag(-std::cos(a) * 0.05f), 1e-8) << c.animClock << " " << c.dx << "," << c.dy;
-        EXPECT_NEAR(g->flyerVY[0], afterDrag(-std::sin(a) * 0.05f), 1e-8) << c.animClock << " " << c.dx << "," << c.dy;
+        EXPECT_NEAR(g->flyers.vx[0], afterDrag(-std::cos(a) * 0.05f), 1e-8) << c.animClock << " " << c.dx << "," << c.dy;
+        EXPECT_NEAR(g->flyers.vy[0], afterDrag(-std::sin(a) * 0.05f), 1e-8) << c.animClock << " " << c.dx << "," << c.dy;
     }
     // The brief's case exactly: nothing at all in y.
     startClear();
     living(0, centreX() + 100.0f, 200.0f);
     updateFlyers(*g);
-    EXPECT_EQ(g->flyerVX[0], afterDrag(-0.05f));
-    EXPECT_EQ(g->flyerVY[0], 0.0f);
+    EXPECT_EQ(g->flyers.vx[0], afterDrag(-0.05f));
+    EXPECT_EQ(g->flyers.vy[0], 0.0f);
 }
 
 TEST_F(Flyers, TheCentreIsTheIntegerHalfOfAnOddWidth) {
@@ -129,8 +129,8 @@ TEST_F(Flyers, TheCentreIsTheIntegerHalfOfAnOddWidth) {
     g->W = 801;
     living(0, 400.0f, 300.0f);  // straight below (400, 200)
     updateFlyers(*g);
-    EXPECT_NEAR(g->flyerVX[0], 0.0f, 1e-12);  // a half-pixel centre would pull it by about 2.5e-4
-    EXPECT_LT(g->flyerVY[0], 0.0f);
+    EXPECT_NEAR(g->flyers.vx[0], 0.0f, 1e-12);  // a half-pixel centre would pull it by about 2.5e-4
+    EXPECT_LT(g->flyers.vy[0], 0.0f);
 }
 
 TEST_F(Flyers, AFlyerDiesAtTheDeathTestAndFinishesItsUpdate) {
@@ -143,18 +143,18 @@ TEST_F(Flyers, AFlyerDiesAtTheDeathTestAndFinishesItsUpdate) {
     for (const Case& c : cases) {
         startClear();
         living(0, centreX() + 100.0f, 200.0f, 0.0f, 0.0f, c.health);
-        g->flyerPhase[0] = 10.0f;
-        g->flyerDeathTime[0] = 42.0f;
+        g->flyers.phase[0] = 10.0f;
+        g->flyers.deathTime[0] = 42.0f;
         updateFlyers(*g);
-        EXPECT_EQ(g->flyerAlive[0], c.dies ? 0 : 1) << c.health;
+        EXPECT_EQ(g->flyers.alive[0], c.dies ? 0 : 1) << c.health;
         EXPECT_EQ(g->stageKills, c.dies ? 1 : 0) << c.health;
-        EXPECT_EQ(g->flyerDeathTime[0], c.dies ? 0.0f : 43.0f) << c.health;
+        EXPECT_EQ(g->flyers.deathTime[0], c.dies ? 0.0f : 43.0f) << c.health;
         // Drag, move, phase and sinking all still ran in the frame of death.
         const float vx = afterDrag(-0.05f);
-        EXPECT_EQ(g->flyerVX[0], vx) << c.health;
-        EXPECT_EQ(g->flyerX[0], static_cast<float>(centreX() + 100.0 + vx)) << c.health;
-        EXPECT_EQ(g->flyerY[0], 200.5f) << c.health;
-        EXPECT_EQ(g->flyerPhase[0], static_cast<float>(10.0 - vx)) << c.health;
+        EXPECT_EQ(g->flyers.vx[0], vx) << c.health;
+        EXPECT_EQ(g->flyers.x[0], static_cast<float>(centreX() + 100.0 + vx)) << c.health;
+        EXPECT_EQ(g->flyers.y[0], 200.5f) << c.health;
+        EXPECT_EQ(g->flyers.phase[0], static_cast<float>(10.0 - vx)) << c.health;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(Flyers, EveryDeathInOneUpdateCounts) {
     living(2, 300.0f, 100.0f, 0.0f, 0.0f, -1.0f);
     updateFlyers(*g);
     EXPECT_EQ(g->stageKills, 4);
-    EXPECT_EQ(g->flyerAlive[1], 1);
+    EXPECT_EQ(g->flyers.alive[1], 1);
 }
 
 TEST_F(Flyers, DeadFlyersOnlySinkAndCountTheirTime) {
@@ -174,31 +174,31 @@ TEST_F(Flyers, DeadFlyersOnlySinkAndCountTheirTime) {
     g->stage = 3;
     g->lastFlyer = 2;
     living(1, 300.0f, 100.0f, 1.0f, 1.0f);
-    g->flyerAlive[0] = 0;
-    g->flyerX[0] = 900.0f;  // beyond the right edge: a dead flyer meets no edge
-    g->flyerY[0] = 100.0f;
-    g->flyerVX[0] = 2.5f;
-    g->flyerVY[0] = -1.0f;
-    g->flyerHealth[0] = -5.0f;
-    g->flyerPhase[0] = 77.0f;
-    g->flyerDeathTime[0] = 5.0f;
-    g->flyerKind[0] = 0;
-    const float untouchedY = g->flyerY[3];
+    g->flyers.alive[0] = 0;
+    g->flyers.x[0] = 900.0f;  // beyond the right edge: a dead flyer meets no edge
+    g->flyers.y[0] = 100.0f;
+    g->flyers.vx[0] = 2.5f;
+    g->flyers.vy[0] = -1.0f;
+    g->flyers.health[0] = -5.0f;
+    g->flyers.phase[0] = 77.0f;
+    g->flyers.deathTime[0] = 5.0f;
+    g->flyers.kind[0] = 0;
+    const float untouchedY = g->flyers.y[3];
     updateFlyers(*g);
-    EXPECT_EQ(g->flyerX[0], 900.0f);
-    EXPECT_EQ(g->flyerY[0], 100.5f);
-    EXPECT_EQ(g->flyerVX[0], 2.5f);
-    EXPECT_EQ(g->flyerVY[0], -1.0f);
-    EXPECT_EQ(g->flyerHealth[0], -5.0f);
-    EXPECT_EQ(g->flyerPhase[0], 77.0f);
-    EXPECT_EQ(g->flyerDeathTime[0], 6.0f);
-    EXPECT_EQ(g->flyerKind[0], 0);  // keeps the look of the stage it died in
-    EXPECT_EQ(g->flyerKind[1], 2);  // the living one takes the stage's kind
+    EXPECT_EQ(g->flyers.x[0], 900.0f);
+    EXPECT_EQ(g->flyers.y[0], 100.5f);
+    EXPECT_EQ(g->flyers.vx[0], 2.5f);
+    EXPECT_EQ(g->flyers.vy[0], -1.0f);
+    EXPECT_EQ(g->flyers.health[0], -5.0f);
+    EXPECT_EQ(g->flyers.phase[0], 77.0f);
+    EXPECT_EQ(g->flyers.deathTime[0], 6.0f);
+    EXPECT_EQ(g->flyers.kind[0], 0);  // keeps the look of the stage it died in
+    EXPECT_EQ(g->flyers.kind[1], 2);  // the living one takes the stage's kind
     EXPECT_EQ(g->stageKills, 0);
     // Slot 2 is in use although never alive; slot 3 is not.
-    EXPECT_EQ(g->flyerDeathTime[2], 1.0f);
-    EXPECT_EQ(g->flyerY[3], untouchedY);
-    EXPECT_EQ(g->flyerDeathTime[3], 0.0f);
+    EXPECT_EQ(g->flyers.deathTime[2], 1.0f);
+    EXPECT_EQ(g->flyers.y[3], untouchedY);
+    EXPECT_EQ(g->flyers.deathTime[3], 0.0f);
 }
 
 TEST_F(Flyers, PhaseWrapsOnlyAboveThirtySixMillion) {
@@ -211,13 +211,13 @@ TEST_F(Flyers, PhaseWrapsOnlyAboveThirtySixMillion) {
     for (const Case& c : cases) {
         startClear();
         living(0, centreX() + 100.0f, 200.0f, 3.0f, 4.0f);
-        g->flyerPhase[0] = c.phase;
+        g->flyers.phase[0] = c.phase;
         updateFlyers(*g);
-        const double speed = std::hypot(static_cast<double>(g->flyerVX[0]), static_cast<double>(g->flyerVY[0]));
+        const double speed = std::hypot(static_cast<double>(g->flyers.vx[0]), static_cast<double>(g->flyers.vy[0]));
         if (c.wraps)
-            EXPECT_EQ(g->flyerPhase[0], static_cast<float>(speed)) << c.phase;
+            EXPECT_EQ(g->flyers.phase[0], static_cast<float>(speed)) << c.phase;
         else
-            EXPECT_EQ(g->flyerPhase[0], static_cast<float>(static_cast<double>(c.phase) + speed)) << c.phase;
+            EXPECT_EQ(g->flyers.phase[0], static_cast<float>(static_cast<double>(c.phase) + speed)) << c.phase;
     }
 }
 
@@ -234,9 +234,9 @@ TEST_F(Flyers, EachKindIsDrawnByItsRoutineWithItsImages) {
                          {im.body2, im.wing4, 45}};
     for (int32_t i = 0; i < 7; ++i) {
         living(i, 100.0f + i, 100.0f);
-        g->flyerKind[i] = i;  // 5 and 6 stand for any other value
+        g->flyers.kind[i] = i;  // 5 and 6 stand for any other value
     }
-    g->flyerKind[6] = -1;
+    g->flyers.kind[6] = -1;
     plat::clearDrawList();
     drawFlyers(*g);
     const auto& list = plat::drawList();
@@ -258,17 +258,17 @@ TEST_F(Flyers, DeadAreDrawnOverLivingAndTintedByTheirDeathTime) {
     startClear();
     const GameImages& im = g->images;
     g->lastFlyer = 4;
-    for (int32_t i = 0; i <= 4; ++i) g->flyerKind[i] = 0;
-    g->flyerAlive[0] = 0;
-    g->flyerDeathTime[0] = 100.0f;
+    for (int32_t i = 0; i <= 4; ++i) g->flyers.kind[i] = 0;
+    g->flyers.alive[0] = 0;
+    g->flyers.deathTime[0] = 100.0f;
     living(1, 10.0f, 10.0f);
-    g->flyerDeathTime[1] = 300.0f;  // a living flyer is drawn amber whatever its clock says
-    g->flyerAlive[2] = 0;
-    g->flyerDeathTime[2] = 0.0f;
+    g->flyers.deathTime[1] = 300.0f;  // a living flyer is drawn amber whatever its clock says
+    g->flyers.alive[2] = 0;
+    g->flyers.deathTime[2] = 0.0f;
     living(3, 30.0f, 30.0f);
-    g->flyerAlive[4] = 0;
-    g->flyerDeathTime[4] = 200.0f;
-    g->flyerAlive[5] = 1;  // above lastFlyer: not drawn
+    g->flyers.alive[4] = 0;
+    g->flyers.deathTime[4] = 200.0f;
+    g->flyers.alive[5] = 1;  // above lastFlyer: not drawn
     plat::clearDrawList();
     drawFlyers(*g);
     std::vector<plat::DrawCommand> bodies;
@@ -280,8 +280,8 @@ TEST_F(Flyers, DeadAreDrawnOverLivingAndTintedByTheirDeathTime) {
     };
     const Want order[] = {{1, 255, 186}, {3, 255, 186}, {0, 155, 86}, {2, 255, 186}, {4, 55, -14}};
     for (size_t k = 0; k < 5; ++k) {
-        EXPECT_EQ(bodies[k].x, g->flyerX[order[k].slot]) << k;
-        EXPECT_EQ(bodies[k].y, g->flyerY[order[k].slot]) << k;
+        EXPECT_EQ(bodies[k].x, g->flyers.x[order[k].slot]) << k;
+        EXPECT_EQ(bodies[k].y, g->flyers.y[order[k].slot]) << k;
         EXPECT_EQ(bodies[k].state.r, order[k].r) << k;
         EXPECT_EQ(bodies[k].state.g, order[k].g) << k;
     }
@@ -291,14 +291,14 @@ TEST_F(Flyers, BeforeTheTitleLeavesSlotZeroWaitsBelowAndIsDrawnDead) {
     start();
     frames(10);
     EXPECT_EQ(g->lastFlyer, 0);
-    EXPECT_EQ(g->flyerAlive[0], 0);
-    EXPECT_EQ(g->flyerDeathTime[0], 10.0f);
-    EXPECT_EQ(g->flyerY[0], 10605.0f);
+    EXPECT_EQ(g->flyers.alive[0], 0);
+    EXPECT_EQ(g->flyers.deathTime[0], 10.0f);
+    EXPECT_EQ(g->flyers.y[0], 10605.0f);
     std::vector<plat::DrawCommand> flyerDraws;
     for (const plat::DrawCommand& c : draws())
         if (c.image == g->images.body || c.image == g->images.body2) flyerDraws.push_back(c);
     ASSERT_EQ(flyerDraws.size(), 1u);
-    EXPECT_EQ(flyerDraws[0].x, g->flyerX[0]);
+    EXPECT_EQ(flyerDraws[0].x, g->flyers.x[0]);
     EXPECT_EQ(flyerDraws[0].y, 10605.0f);
     EXPECT_EQ(flyerDraws[0].state.r, 245);
     EXPECT_EQ(flyerDraws[0].state.g, 176);
@@ -311,18 +311,18 @@ TEST_F(Flyers, HealthSpentInContactKillsAtTheNextFramesDeathTest) {
     // As the title exit would: slot 0 alive at the top.
     living(0, 400.0f, -100.0f);
     frames(1);
-    EXPECT_EQ(g->flyerAlive[0], 1);
-    g->flyerHealth[0] = 0.0f;  // spent after this frame's contact step
-    const float y = g->flyerY[0];
+    EXPECT_EQ(g->flyers.alive[0], 1);
+    g->flyers.health[0] = 0.0f;  // spent after this frame's contact step
+    const float y = g->flyers.y[0];
     frames(1);
-    EXPECT_EQ(g->flyerAlive[0], 0);
-    EXPECT_EQ(g->flyerDeathTime[0], 0.0f);
+    EXPECT_EQ(g->flyers.alive[0], 0);
+    EXPECT_EQ(g->flyers.deathTime[0], 0.0f);
     EXPECT_EQ(g->stageKills, 1);
-    EXPECT_NE(g->flyerY[0], static_cast<float>(y + g->scrollSpeed));  // it still moved by itself
+    EXPECT_NE(g->flyers.y[0], static_cast<float>(y + g->scrollSpeed));  // it still moved by itself
     // Drawn by the dead pass in its frame of death, still amber.
     bool seen = false;
     for (const plat::DrawCommand& c : draws())
-        if (c.image == g->images.body && c.x == g->flyerX[0] && c.y == g->flyerY[0]) {
+        if (c.image == g->images.body && c.x == g->flyers.x[0] && c.y == g->flyers.y[0]) {
             EXPECT_EQ(c.state.r, 255);
             EXPECT_EQ(c.state.g, 186);
             seen = true;
@@ -332,10 +332,10 @@ TEST_F(Flyers, HealthSpentInContactKillsAtTheNextFramesDeathTest) {
 
 TEST_F(Flyers, NoPassReachesPastTheLastSlotWhateverLastFlyerSays) {
     startClear();
-    for (int32_t i = 0; i < kFlyerSlots; ++i) g->flyerKind[i] = 0;
+    for (int32_t i = 0; i < kFlyerSlots; ++i) g->flyers.kind[i] = 0;
     g->lastFlyer = 5000;
     updateFlyers(*g);
-    for (int32_t i = 0; i < kFlyerSlots; ++i) ASSERT_EQ(g->flyerDeathTime[i], 1.0f) << i;
+    for (int32_t i = 0; i < kFlyerSlots; ++i) ASSERT_EQ(g->flyers.deathTime[i], 1.0f) << i;
     plat::clearDrawList();
     drawFlyers(*g);
     EXPECT_EQ(countDraws(g->images.body), static_cast<size_t>(kFlyerSlots));
@@ -358,16 +358,16 @@ TEST_F(Flyers, ContactRunsForEveryFlyerAliveAtTheStartOfItsUpdateAfterTheDeathTe
         startClear();
         g->stage = 1;
         living(0, 400.0f, 200.0f, 0.0f, 0.0f, c.health);
-        g->flyerAlive[0] = c.alive;
-        g->segX[5] = 410.0f;
-        g->segY[5] = 200.0f;
-        g->segSize[5] = 10.0f;
+        g->flyers.alive[0] = c.alive;
+        g->segments.x[5] = 410.0f;
+        g->segments.y[5] = 200.0f;
+        g->segments.size[5] = 10.0f;
         updateFlyers(*g);
-        EXPECT_NEAR(g->flyerHealth[0], c.healthAfter, 1e-6) << c.alive << " " << c.health;
-        EXPECT_EQ(g->flyerAlive[0], c.aliveAfter) << c.alive << " " << c.health;
+        EXPECT_NEAR(g->flyers.health[0], c.healthAfter, 1e-6) << c.alive << " " << c.health;
+        EXPECT_EQ(g->flyers.alive[0], c.aliveAfter) << c.alive << " " << c.health;
         if (c.alive) {
             // Pull and push both come before the drag.
-            EXPECT_NEAR(g->flyerVX[0], -0.15 * 0.99, 1e-6) << c.health;
+            EXPECT_NEAR(g->flyers.vx[0], -0.15 * 0.99, 1e-6) << c.health;
         }
     }
 }
@@ -384,8 +384,8 @@ TEST_F(Flyers, ForcedKillsFillTheTableToItsLastSlotAndNoFurther) {
         if (g->lastFlyer == kLastFlyerSlot) {
             // Keep kills coming past the end by bringing an old slot back already spent.
             const int32_t old = frame % kLastFlyerSlot;
-            g->flyerAlive[old] = 1;
-            g->flyerHealth[old] = 0.0f;
+            g->flyers.alive[old] = 1;
+            g->flyers.health[old] = 0.0f;
             ++framesAtEnd;
         }
         frames(1);
@@ -393,16 +393,16 @@ TEST_F(Flyers, ForcedKillsFillTheTableToItsLastSlotAndNoFurther) {
         ASSERT_GE(g->lastFlyer, newest);
         if (g->lastFlyer > newest) {
             // It entered this frame and ran its first update without dying by itself.
-            ASSERT_EQ(g->flyerAlive[g->lastFlyer], 1) << "slot " << g->lastFlyer;
-            ASSERT_EQ(g->flyerHealth[g->lastFlyer], 100.0f) << "slot " << g->lastFlyer;
-            ASSERT_EQ(g->flyerKind[g->lastFlyer], g->stage - 1) << "slot " << g->lastFlyer;
+            ASSERT_EQ(g->flyers.alive[g->lastFlyer], 1) << "slot " << g->lastFlyer;
+            ASSERT_EQ(g->flyers.health[g->lastFlyer], 100.0f) << "slot " << g->lastFlyer;
+            ASSERT_EQ(g->flyers.kind[g->lastFlyer], g->stage - 1) << "slot " << g->lastFlyer;
             newest = g->lastFlyer;
         }
         // One kill a frame once the first flyer is free, so each stage takes exactly five.
         if (g->banner1In > 1.0f) {
             for (int32_t i = g->lastFlyer; i >= 0; --i)
-                if (g->flyerAlive[i] == 1) {
-                    g->flyerHealth[i] = 0.0f;
+                if (g->flyers.alive[i] == 1) {
+                    g->flyers.health[i] = 0.0f;
                     break;
                 }
         }
@@ -410,7 +410,7 @@ TEST_F(Flyers, ForcedKillsFillTheTableToItsLastSlotAndNoFurther) {
     EXPECT_EQ(g->lastFlyer, kLastFlyerSlot);
     EXPECT_EQ(g->stage, 5);
     EXPECT_EQ(g->tipAllowance, 10);
-    EXPECT_EQ(g->flyerKind[kLastFlyerSlot], 4);
+    EXPECT_EQ(g->flyers.kind[kLastFlyerSlot], 4);
     // Every slot is drawn each frame, the newest included.
     size_t bodies = 0;
     for (const plat::DrawCommand& c : draws())

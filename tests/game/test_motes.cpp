@@ -21,16 +21,16 @@ protected:
 TEST_F(Motes, FillCoversTheDisplayAndItsMargins) {
     for (DisplayChoice d : {DisplayChoice::window800x600, DisplayChoice::window1024x768}) {
         start(d);
-        ASSERT_EQ(g->moteX.size(), 11u);
+        ASSERT_EQ(g->motes.x.size(), 11u);
         for (size_t i = 0; i < 11; ++i) {
-            EXPECT_GE(g->moteX[i], 0.0f);
-            EXPECT_LT(g->moteX[i], static_cast<float>(g->W));
-            EXPECT_GE(g->moteY[i], -100.0f);
-            EXPECT_LT(g->moteY[i], static_cast<float>(g->H + 100));
-            EXPECT_GE(g->motePhase[i], 0.0f);
-            EXPECT_LT(g->motePhase[i], 1000.0f);
-            EXPECT_GE(g->moteScale[i], 0.2f);
-            EXPECT_LT(g->moteScale[i], 1.2f);
+            EXPECT_GE(g->motes.x[i], 0.0f);
+            EXPECT_LT(g->motes.x[i], static_cast<float>(g->W));
+            EXPECT_GE(g->motes.y[i], -100.0f);
+            EXPECT_LT(g->motes.y[i], static_cast<float>(g->H + 100));
+            EXPECT_GE(g->motes.phase[i], 0.0f);
+            EXPECT_LT(g->motes.phase[i], 1000.0f);
+            EXPECT_GE(g->motes.scale[i], 0.2f);
+            EXPECT_LT(g->motes.scale[i], 1.2f);
         }
     }
 }
@@ -38,15 +38,15 @@ TEST_F(Motes, FillCoversTheDisplayAndItsMargins) {
 TEST_F(Motes, FallByTheirShareOfTheDriftAndTwinkle) {
     start();
     g->scrollSpeed = 0.75f;
-    g->moteY[3] = 10.0f;
-    g->moteScale[3] = 0.5f;
-    g->motePhase[3] = 89.0f;   // 90 after the twinkle: fully visible
-    g->motePhase[4] = 269.0f;  // 270: invisible
-    g->motePhase[5] = 999.0f;  // 1000: (sin 1000 + 1) / 2
-    const float x3 = g->moteX[3];
+    g->motes.y[3] = 10.0f;
+    g->motes.scale[3] = 0.5f;
+    g->motes.phase[3] = 89.0f;   // 90 after the twinkle: fully visible
+    g->motes.phase[4] = 269.0f;  // 270: invisible
+    g->motes.phase[5] = 999.0f;  // 1000: (sin 1000 + 1) / 2
+    const float x3 = g->motes.x[3];
     pass();
-    EXPECT_FLOAT_EQ(g->moteY[3], 10.375f);
-    EXPECT_EQ(g->motePhase[3], 90.0f);
+    EXPECT_FLOAT_EQ(g->motes.y[3], 10.375f);
+    EXPECT_EQ(g->motes.phase[3], 90.0f);
     const plat::DrawCommand& c = drawOf(3);
     EXPECT_EQ(c.image, g->images.square);
     EXPECT_EQ(c.x, x3);
@@ -65,37 +65,37 @@ TEST_F(Motes, FallByTheirShareOfTheDriftAndTwinkle) {
 TEST_F(Motes, WrapOnlyStrictlyPastTheBottomMarginAndAreDrawnAtTheTopThatFrame) {
     start();
     g->scrollSpeed = 0.5f;
-    g->moteScale[0] = 1.0f;
-    g->moteY[0] = static_cast<float>(g->H + 100) - 0.5f;
-    g->motePhase[0] = 10.0f;
-    const float x0 = g->moteX[0];
+    g->motes.scale[0] = 1.0f;
+    g->motes.y[0] = static_cast<float>(g->H + 100) - 0.5f;
+    g->motes.phase[0] = 10.0f;
+    const float x0 = g->motes.x[0];
     pass();
-    EXPECT_EQ(g->moteY[0], static_cast<float>(g->H + 100));  // exactly at the margin: stays
-    EXPECT_EQ(g->moteX[0], x0);
+    EXPECT_EQ(g->motes.y[0], static_cast<float>(g->H + 100));  // exactly at the margin: stays
+    EXPECT_EQ(g->motes.x[0], x0);
     EXPECT_EQ(drawOf(0).y, static_cast<float>(g->H + 100));
     pass();
-    EXPECT_EQ(g->moteY[0], -100.0f);
+    EXPECT_EQ(g->motes.y[0], -100.0f);
     EXPECT_EQ(drawOf(0).y, -100.0f);
-    EXPECT_EQ(drawOf(0).x, g->moteX[0]);
-    EXPECT_GE(g->moteX[0], 0.0f);
-    EXPECT_LT(g->moteX[0], static_cast<float>(g->W));
+    EXPECT_EQ(drawOf(0).x, g->motes.x[0]);
+    EXPECT_GE(g->motes.x[0], 0.0f);
+    EXPECT_LT(g->motes.x[0], static_cast<float>(g->W));
     // Scale and phase go on through the wrap.
-    EXPECT_EQ(g->moteScale[0], 1.0f);
-    EXPECT_EQ(g->motePhase[0], 12.0f);
+    EXPECT_EQ(g->motes.scale[0], 1.0f);
+    EXPECT_EQ(g->motes.phase[0], 12.0f);
 }
 
 TEST_F(Motes, TwinklePhaseStopsAt16777216AndTheAlphaWithIt) {
     start();
-    g->motePhase[2] = 16777214.0f;
+    g->motes.phase[2] = 16777214.0f;
     pass();
-    EXPECT_EQ(g->motePhase[2], 16777215.0f);
+    EXPECT_EQ(g->motes.phase[2], 16777215.0f);
     pass();
-    EXPECT_EQ(g->motePhase[2], 16777216.0f);
+    EXPECT_EQ(g->motes.phase[2], 16777216.0f);
     // 16777216 + 1 rounds back to 16777216 as a 32-bit real; 16777216 degrees is 46603 turns
     // and 136 degrees: alpha (sin 136 + 1) / 2.
     for (int frame = 0; frame < 5; ++frame) {
         pass();
-        EXPECT_EQ(g->motePhase[2], 16777216.0f);
+        EXPECT_EQ(g->motes.phase[2], 16777216.0f);
         EXPECT_NEAR(drawOf(2).state.alpha, (0.6946584 + 1.0) / 2.0, 1e-6);
     }
 }
@@ -105,14 +105,14 @@ TEST_F(Motes, EveryMoteComesBackToTheTopInALongRun) {
     g->scrollSpeed = 1.0f;
     std::vector<int> wraps(11, 0);
     for (int frame = 0; frame < 20000; ++frame) {
-        std::vector<float> before(g->moteY);
+        std::vector<float> before(g->motes.y);
         pass();
         for (size_t i = 0; i < 11; ++i) {
-            if (g->moteY[i] < before[i]) {
+            if (g->motes.y[i] < before[i]) {
                 ++wraps[i];
-                EXPECT_EQ(g->moteY[i], -100.0f);
+                EXPECT_EQ(g->motes.y[i], -100.0f);
             }
-            ASSERT_LE(g->moteY[i], static_cast<float>(g->H + 100));
+            ASSERT_LE(g->motes.y[i], static_cast<float>(g->H + 100));
         }
     }
     for (size_t i = 0; i < 11; ++i) EXPECT_GE(wraps[i], 1) << "mote " << i;

@@ -54,7 +54,7 @@ TEST_F(Stages, Banner1WaitsUntilTheTitleIsMoreThan100PixelsBelowTheBottom) {
         EXPECT_EQ(drawnAlpha(1), 0.0f);
     }
     EXPECT_EQ(g->banner1In, 0.0f);
-    EXPECT_EQ(g->flyerAlive[0], 0);
+    EXPECT_EQ(g->flyers.alive[0], 0);
     EXPECT_FLOAT_EQ(g->banner1Out, 3.0f);
 }
 
@@ -64,13 +64,13 @@ TEST_F(Stages, Banner1RisesHoldsFor201FramesAndFadesOver100WhileTheFirstFlyerIsH
     std::vector<float> alphas;
     std::vector<int> placed;  // frames in which flyer 0 was put back at the top
     for (int frame = 1; frame <= 800; ++frame) {
-        g->flyerY[0] = 123.0f;  // as if it had moved since
-        g->flyerAlive[0] = 0;
+        g->flyers.y[0] = 123.0f;  // as if it had moved since
+        g->flyers.alive[0] = 0;
         plat::clearDrawList();
         titleExitAndBanner1(*g);
         alphas.push_back(drawnAlpha(1));
-        if (g->flyerY[0] == -100.0f) {
-            EXPECT_EQ(g->flyerAlive[0], 1);
+        if (g->flyers.y[0] == -100.0f) {
+            EXPECT_EQ(g->flyers.alive[0], 1);
             placed.push_back(frame);
         }
         const plat::DrawCommand& c = plat::drawList().back();
@@ -167,8 +167,8 @@ TEST_F(Stages, EachSeenKillAdmitsAFlyerAndRaisesTheTipAllowanceUpToTen) {
         EXPECT_EQ(g->tipFloor, allowance > 2 ? allowance - 1 : 1) << k;
         EXPECT_LE(g->tipAllowance, g->tipFloor + 1) << k;
         EXPECT_EQ(g->lastFlyer, k);
-        EXPECT_EQ(g->flyerAlive[static_cast<size_t>(k)], 1);
-        EXPECT_EQ(g->flyerY[static_cast<size_t>(k)], -100.0f);
+        EXPECT_EQ(g->flyers.alive[static_cast<size_t>(k)], 1);
+        EXPECT_EQ(g->flyers.y[static_cast<size_t>(k)], -100.0f);
         EXPECT_EQ(g->stageKillsSeen, g->stageKills);
     }
     // A frame without a kill admits nobody.
@@ -182,7 +182,7 @@ TEST_F(Stages, KillsCountedInOneFrameAreSeenAsOne) {
     EXPECT_EQ(g->lastFlyer, 1);
     EXPECT_EQ(g->tipAllowance, 1);
     EXPECT_EQ(g->stageKillsSeen, 3);
-    EXPECT_EQ(g->flyerAlive[2], 0);
+    EXPECT_EQ(g->flyers.alive[2], 0);
 }
 
 TEST_F(Stages, TheFifthKillAdmitsAFlyerAndAdvancesTheStageInTheSameFrame) {
@@ -192,7 +192,7 @@ TEST_F(Stages, TheFifthKillAdmitsAFlyerAndAdvancesTheStageInTheSameFrame) {
     killAndSee();
     EXPECT_EQ(g->stage, 2);
     EXPECT_EQ(g->lastFlyer, 5);
-    EXPECT_EQ(g->flyerAlive[5], 1);
+    EXPECT_EQ(g->flyers.alive[5], 1);
     EXPECT_EQ(g->tipAllowance, 5);
     EXPECT_EQ(g->stageKills, 0);
     EXPECT_EQ(g->stageKillsSeen, 0);
@@ -228,17 +228,17 @@ TEST_F(Stages, StageAdvanceNeedsExactlyFiveKillsAndStopsAtFive) {
 TEST_F(Stages, AFirstFlyerSpentWhileBanner1RisesIsKilledAgainEveryFrame) {
     start();
     g->titleY = static_cast<float>(g->H + 101);
-    g->flyerHealth[0] = 0.0f;
+    g->flyers.health[0] = 0.0f;
     for (int32_t frame = 1; frame <= 4; ++frame) {
         frames(1);
         ASSERT_LT(g->banner1In, 1.0f);
         EXPECT_EQ(g->stageKills, frame) << "frame " << frame;
         EXPECT_EQ(g->lastFlyer, frame - 1) << "frame " << frame;  // seen the frame after
         EXPECT_EQ(g->tipAllowance, frame - 1) << "frame " << frame;
-        EXPECT_EQ(g->flyerAlive[0], 0) << "frame " << frame;
-        EXPECT_EQ(g->flyerDeathTime[0], 0.0f) << "frame " << frame;
+        EXPECT_EQ(g->flyers.alive[0], 0) << "frame " << frame;
+        EXPECT_EQ(g->flyers.deathTime[0], 0.0f) << "frame " << frame;
     }
-    for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(g->flyerAlive[static_cast<size_t>(i)], 1) << i;
+    for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(g->flyers.alive[static_cast<size_t>(i)], 1) << i;
 }
 
 TEST_F(Stages, TheFlyerTableEndsAtItsLastSlot) {
@@ -248,14 +248,14 @@ TEST_F(Stages, TheFlyerTableEndsAtItsLastSlot) {
     g->tipFloor = 3;
     killAndSee();
     EXPECT_EQ(g->lastFlyer, kLastFlyerSlot);
-    EXPECT_EQ(g->flyerAlive[kLastFlyerSlot], 1);
+    EXPECT_EQ(g->flyers.alive[kLastFlyerSlot], 1);
     for (int k = 0; k < 3; ++k) killAndSee();
     // Nobody else enters, but the kills still count for the vine and are seen.
     EXPECT_EQ(g->lastFlyer, kLastFlyerSlot);
     EXPECT_EQ(g->tipAllowance, 8);
     EXPECT_EQ(g->tipFloor, 7);
     EXPECT_EQ(g->stageKillsSeen, g->stageKills);
-    EXPECT_EQ(g->flyerX.size(), static_cast<size_t>(kFlyerSlots));
+    EXPECT_EQ(g->flyers.x.size(), static_cast<size_t>(kFlyerSlots));
 }
 
 }  // namespace

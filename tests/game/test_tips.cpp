@@ -19,19 +19,19 @@ namespace {
 class Tips : public HeadlessGame {
 protected:
     void SetUp() override { start(); }
-    int activeTips() const { return static_cast<int>(std::count(g->tipFree.begin(), g->tipFree.end(), 0)); }
+    int activeTips() const { return static_cast<int>(std::count(g->tips.free.begin(), g->tips.free.end(), 0)); }
     void activate(int32_t slot, float x, float y) {
-        g->tipFree[slot] = 0;
-        g->tipX[slot] = x;
-        g->tipY[slot] = y;
+        g->tips.free[slot] = 0;
+        g->tips.x[slot] = x;
+        g->tips.y[slot] = y;
     }
     // Every slot of the ring thick, attached and high enough to sprout.
     void makeRingSprout() {
         for (int32_t j = 0; j <= g->segmentLimit; ++j) {
-            g->segX[j] = 100.0f + static_cast<float>(j % 600);
-            g->segY[j] = 200.0f;
-            g->segSize[j] = 6.0f;
-            g->segDetached[j] = 0;
+            g->segments.x[j] = 100.0f + static_cast<float>(j % 600);
+            g->segments.y[j] = 200.0f;
+            g->segments.size[j] = 6.0f;
+            g->segments.detached[j] = 0;
         }
     }
 };
@@ -48,23 +48,23 @@ uint64_t seedWhoseDrawIsTen(int32_t n, int32_t draw = 0) {
 
 TEST_F(Tips, StartUpHasOneTipAtTheBottomCentre) {
     EXPECT_EQ(activeTips(), 1);
-    EXPECT_EQ(g->tipFree[0], 0);
-    EXPECT_EQ(g->tipX[0], 400.0f);
-    EXPECT_EQ(g->tipY[0], 600.0f);
-    EXPECT_GE(g->tipWobblePhase[0], 0.0f);
-    EXPECT_LT(g->tipWobblePhase[0], 360.0f);
-    for (int32_t i = 0; i <= g->tipLimit; ++i) EXPECT_EQ(g->tipHeading[i], 90.0f);
+    EXPECT_EQ(g->tips.free[0], 0);
+    EXPECT_EQ(g->tips.x[0], 400.0f);
+    EXPECT_EQ(g->tips.y[0], 600.0f);
+    EXPECT_GE(g->tips.wobblePhase[0], 0.0f);
+    EXPECT_LT(g->tips.wobblePhase[0], 360.0f);
+    for (int32_t i = 0; i <= g->tipLimit; ++i) EXPECT_EQ(g->tips.heading[i], 90.0f);
     EXPECT_EQ(g->segmentCursor, 0);
 }
 
 TEST_F(Tips, FirstFrameLaysSlotZeroFromTheBottomCentre) {
     frames(1);
     EXPECT_EQ(g->segmentCursor, 1);
-    EXPECT_EQ(g->segX[0], 400.0f);
-    EXPECT_EQ(g->segY[0], 600.0f + 0.5f);  // laid at (400, 600), then drifted by the segment pass
-    EXPECT_EQ(g->segParent[0], 0);
-    EXPECT_FLOAT_EQ(g->segSize[0], 0.1f);
-    EXPECT_LT(g->tipY[0], 600.0f);  // heading near 90: up the screen
+    EXPECT_EQ(g->segments.x[0], 400.0f);
+    EXPECT_EQ(g->segments.y[0], 600.0f + 0.5f);  // laid at (400, 600), then drifted by the segment pass
+    EXPECT_EQ(g->segments.parent[0], 0);
+    EXPECT_FLOAT_EQ(g->segments.size[0], 0.1f);
+    EXPECT_LT(g->tips.y[0], 600.0f);  // heading near 90: up the screen
 }
 
 TEST_F(Tips, LeftButtonSetsTheSpeed) {
@@ -89,15 +89,15 @@ class TipSteer : public Tips, public ::testing::WithParamInterface<SteerCase> {}
 TEST_P(TipSteer, TakesTheTargetWithinHalfADegreeElseTurnsOne) {
     const SteerCase c = GetParam();
     g->animClock = c.animClock;
-    g->tipWobblePhase[0] = c.wobblePhase;
-    g->tipX[0] = 400.0f;
-    g->tipY[0] = 300.0f;
-    g->tipHeading[0] = c.heading;
+    g->tips.wobblePhase[0] = c.wobblePhase;
+    g->tips.x[0] = 400.0f;
+    g->tips.y[0] = 300.0f;
+    g->tips.heading[0] = c.heading;
     g->pointerX = c.pointerX;
     g->pointerY = c.pointerY;
     g->tipSpeed = 2;
     advanceTips(*g);
-    EXPECT_EQ(g->tipHeading[0], c.expected);
+    EXPECT_EQ(g->tips.heading[0], c.expected);
 }
 
 // Pointer above the tip: target 90. Pointer to its left: target 0. Without a sway clock or
@@ -133,28 +133,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Tips, MovesAgainstItsHeadingAndLaysBehindItself) {
     g->animClock = 0;
-    g->tipWobblePhase[0] = 0.0f;
-    g->tipX[0] = 400.0f;
-    g->tipY[0] = 300.0f;
+    g->tips.wobblePhase[0] = 0.0f;
+    g->tips.x[0] = 400.0f;
+    g->tips.y[0] = 300.0f;
     g->pointerX = 400.0f;
     g->pointerY = 100.0f;
     g->tipSpeed = 3;
     g->segmentCursor = 7;
     advanceTips(*g);
-    EXPECT_EQ(g->tipX[0], 400.0f);
-    EXPECT_EQ(g->tipY[0], 300.0f - 3.0f + 0.5f);
-    EXPECT_EQ(g->segX[7], 400.0f);
-    EXPECT_EQ(g->segY[7], 300.0f);
-    EXPECT_EQ(g->segAngle[7], 90.0f);  // from the moved tip back down to the segment
+    EXPECT_EQ(g->tips.x[0], 400.0f);
+    EXPECT_EQ(g->tips.y[0], 300.0f - 3.0f + 0.5f);
+    EXPECT_EQ(g->segments.x[7], 400.0f);
+    EXPECT_EQ(g->segments.y[7], 300.0f);
+    EXPECT_EQ(g->segments.angle[7], 90.0f);  // from the moved tip back down to the segment
     EXPECT_EQ(g->segmentCursor, 8);
 
     // Heading 0 moves it left.
     g->pointerX = 100.0f;
     g->pointerY = 297.5f;
-    g->tipHeading[0] = 0.0f;
+    g->tips.heading[0] = 0.0f;
     advanceTips(*g);
-    EXPECT_EQ(g->tipX[0], 397.0f);
-    EXPECT_EQ(g->tipY[0], 298.0f);
+    EXPECT_EQ(g->tips.x[0], 397.0f);
+    EXPECT_EQ(g->tips.y[0], 298.0f);
 }
 
 TEST_F(Tips, CursorReturnsToSlotOneAfterTheLastSlot) {
@@ -163,11 +163,11 @@ TEST_F(Tips, CursorReturnsToSlotOneAfterTheLastSlot) {
     g->segmentCursor = g->segmentLimit;
     g->tipSpeed = 2;
     advanceTips(*g);
-    EXPECT_EQ(g->segParent[g->segmentLimit], 0);
-    EXPECT_EQ(g->segParent[1], 5);
-    EXPECT_EQ(g->segX[1], 100.0f);
+    EXPECT_EQ(g->segments.parent[g->segmentLimit], 0);
+    EXPECT_EQ(g->segments.parent[1], 5);
+    EXPECT_EQ(g->segments.x[1], 100.0f);
     EXPECT_EQ(g->segmentCursor, 2);
-    EXPECT_EQ(g->segY[0], 700.0f);  // slot 0 is not written again
+    EXPECT_EQ(g->segments.y[0], 700.0f);  // slot 0 is not written again
 }
 
 // Both passes run up to their tables' last slots, bounds included.
@@ -178,25 +178,25 @@ TEST_F(Tips, TheLastTipSlotLaysAndTheLastRingSlotSprouts) {
     g->tipSpeed = 2;
     g->segmentCursor = 40;
     advanceTips(*g);
-    EXPECT_EQ(g->segParent[41], last);
-    EXPECT_EQ(g->segX[41], 250.0f);
-    EXPECT_NE(g->tipY[last], 300.0f);
+    EXPECT_EQ(g->segments.parent[41], last);
+    EXPECT_EQ(g->segments.x[41], 250.0f);
+    EXPECT_NE(g->tips.y[last], 300.0f);
     EXPECT_EQ(g->segmentCursor, 42);
 
     // Only the ring's last slot may sprout, with a seed whose draw for that slot is 10.
     start();
     const int32_t j = g->segmentLimit;
-    g->segX[j] = 123.0f;
-    g->segY[j] = 200.0f;
-    g->segSize[j] = 6.0f;
+    g->segments.x[j] = 123.0f;
+    g->segments.y[j] = 200.0f;
+    g->segments.size[j] = 6.0f;
     g->tipAllowance = 1;
     plat::seedRandom(seedWhoseDrawIsTen(900, j));
     branchTips(*g);
     ASSERT_EQ(g->extraTips, 1);
     for (int32_t k = 1; k <= g->tipLimit; ++k) {
-        if (g->tipFree[k] == 0) {
-            EXPECT_EQ(g->tipX[k], 123.0f);
-            EXPECT_EQ(g->tipY[k], 200.0f);
+        if (g->tips.free[k] == 0) {
+            EXPECT_EQ(g->tips.x[k], 123.0f);
+            EXPECT_EQ(g->tips.y[k], 200.0f);
         }
     }
 }
@@ -222,9 +222,9 @@ TEST_F(Tips, BranchDrawsTheSlotThenTheSwayPhase) {
     const float phase = plat::randomReal(0.0, 360.0);
     plat::seedRandom(seed);
     branchTips(*g);
-    EXPECT_EQ(g->tipFree[k], 0);
-    EXPECT_EQ(g->tipWobblePhase[k], phase);
-    EXPECT_EQ(g->tipX[k], g->segX[0]);
+    EXPECT_EQ(g->tips.free[k], 0);
+    EXPECT_EQ(g->tips.wobblePhase[k], phase);
+    EXPECT_EQ(g->tips.x[k], g->segments.x[0]);
 }
 
 TEST_F(Tips, LeafDrawsComeBeforeTheRetirementDraw) {
@@ -236,9 +236,9 @@ TEST_F(Tips, LeafDrawsComeBeforeTheRetirementDraw) {
     plat::seedRandom(seed);
     g->tipSpeed = 2;
     advanceTips(*g);
-    EXPECT_EQ(g->segHasLeaf[0], 1);
-    EXPECT_EQ(g->leafTilt[0], tilt);
-    EXPECT_EQ(g->leafSide[0], side);
+    EXPECT_EQ(g->segments.hasLeaf[0], 1);
+    EXPECT_EQ(g->segments.leafTilt[0], tilt);
+    EXPECT_EQ(g->segments.leafSide[0], side);
     EXPECT_EQ(plat::randomInt(1, 1 << 30), after);  // exactly one more draw: the retirement's
 }
 
@@ -246,17 +246,17 @@ TEST_F(Tips, BranchesStartFromQualifyingSegmentsUpToTheAllowance) {
     makeRingSprout();
     g->tipAllowance = 10;
     g->tipFloor = 9;
-    for (int32_t k = 1; k <= g->tipLimit; ++k) g->tipHeading[k] = 123.0f;  // left by earlier tips
+    for (int32_t k = 1; k <= g->tipLimit; ++k) g->tips.heading[k] = 123.0f;  // left by earlier tips
     for (int pass = 0; pass < 3; ++pass) branchTips(*g);
     EXPECT_EQ(g->extraTips, 10);
     EXPECT_EQ(activeTips(), 11);
     for (int32_t k = 1; k <= g->tipLimit; ++k) {
-        if (g->tipFree[k]) continue;
-        EXPECT_EQ(g->tipY[k], 200.0f);
-        EXPECT_GE(g->tipX[k], 100.0f);
-        EXPECT_EQ(g->tipHeading[k], 123.0f);  // a reused slot keeps the heading it had
-        EXPECT_GE(g->tipWobblePhase[k], 0.0f);
-        EXPECT_LT(g->tipWobblePhase[k], 360.0f);
+        if (g->tips.free[k]) continue;
+        EXPECT_EQ(g->tips.y[k], 200.0f);
+        EXPECT_GE(g->tips.x[k], 100.0f);
+        EXPECT_EQ(g->tips.heading[k], 123.0f);  // a reused slot keeps the heading it had
+        EXPECT_GE(g->tips.wobblePhase[k], 0.0f);
+        EXPECT_LT(g->tips.wobblePhase[k], 360.0f);
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(Tips, BranchIntoAnActiveSlotIsDropped) {
     for (int32_t k = 1; k <= g->tipLimit; ++k) activate(k, -50.0f, -50.0f);
     branchTips(*g);
     EXPECT_EQ(g->extraTips, 0);
-    for (int32_t k = 1; k <= g->tipLimit; ++k) ASSERT_EQ(g->tipX[k], -50.0f);
+    for (int32_t k = 1; k <= g->tipLimit; ++k) ASSERT_EQ(g->tips.x[k], -50.0f);
 }
 
 struct SproutCase {
@@ -282,9 +282,9 @@ TEST_P(TipSprout, ASegmentFailingOneTestNeverSprouts) {
     const SproutCase c = GetParam();
     makeRingSprout();
     for (int32_t j = 0; j <= g->segmentLimit; ++j) {
-        g->segY[j] = c.y;
-        g->segSize[j] = c.size;
-        g->segDetached[j] = c.detached;
+        g->segments.y[j] = c.y;
+        g->segments.size[j] = c.size;
+        g->segments.detached[j] = c.detached;
     }
     g->tipAllowance = c.allowance;
     for (int pass = 0; pass < 5; ++pass) branchTips(*g);
@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, TipSprout,
 
 TEST_F(Tips, SegmentXIsNotTestedForSprouting) {
     makeRingSprout();
-    for (int32_t j = 0; j <= g->segmentLimit; ++j) g->segX[j] = -5000.0f;
+    for (int32_t j = 0; j <= g->segmentLimit; ++j) g->segments.x[j] = -5000.0f;
     g->tipAllowance = 1;
     for (int pass = 0; pass < 5; ++pass) branchTips(*g);
     EXPECT_EQ(g->extraTips, 1);
@@ -310,7 +310,7 @@ TEST_F(Tips, SegmentXIsNotTestedForSprouting) {
 TEST_F(Tips, WithAllowanceOneNoTipIsRetiredEvenFarBelow) {
     g->tipAllowance = 1;
     activate(3, 400.0f, 2000.0f);
-    g->tipHeading[3] = 270.0f;  // heading down, away from the display
+    g->tips.heading[3] = 270.0f;  // heading down, away from the display
     g->extraTips = 1;
     g->tipSpeed = 2;
     for (int frame = 0; frame < 500; ++frame) advanceTips(*g);
@@ -330,8 +330,8 @@ TEST_F(Tips, TipBelowTheDisplayIsRetiredWhileAboveTheFloor) {
     EXPECT_EQ(g->extraTips, 1);
     EXPECT_EQ(activeTips(), 2);
     // Tip 0 or 1 may have drawn the random retirement first; else tip 2 went for its depth.
-    if (g->tipFree[0] == 0 && g->tipFree[1] == 0) {
-        EXPECT_EQ(g->tipFree[2], 1);
+    if (g->tips.free[0] == 0 && g->tips.free[1] == 0) {
+        EXPECT_EQ(g->tips.free[2], 1);
     }
 }
 
@@ -355,17 +355,17 @@ TEST_F(Tips, RetirementBelowTheDisplayNeedsTheTipStrictlyPastTheMargin) {
         activate(1, 300.0f, 300.0f);
         activate(2, 500.0f, 300.0f);
         g->extraTips = 2;
-        g->tipY[0] = c.startY;
-        g->tipHeading[0] = -90.0f;
-        g->tipWobblePhase[0] = 0.0f;
+        g->tips.y[0] = c.startY;
+        g->tips.heading[0] = -90.0f;
+        g->tips.wobblePhase[0] = 0.0f;
         g->animClock = 0;
         g->pointerX = 400.0f;
         g->pointerY = c.startY + 100.0f;
         g->tipSpeed = 2;
         plat::seedRandom(seed);
         advanceTips(*g);
-        EXPECT_EQ(g->tipY[0], c.startY + 2.5f);
-        EXPECT_EQ(g->tipFree[0], c.retired ? 1 : 0) << "ends at " << g->tipY[0];
+        EXPECT_EQ(g->tips.y[0], c.startY + 2.5f);
+        EXPECT_EQ(g->tips.free[0], c.retired ? 1 : 0) << "ends at " << g->tips.y[0];
     }
 }
 
@@ -378,39 +378,39 @@ TEST_F(Tips, ABranchLaysItsFirstSegmentInTheFrameItSprouts) {
     ASSERT_EQ(g->extraTips, 1);
     int32_t k = 0;
     for (int32_t i = 1; i <= g->tipLimit; ++i)
-        if (g->tipFree[i] == 0) k = i;
+        if (g->tips.free[i] == 0) k = i;
     ASSERT_GT(k, 0);
     // Tip 0 laid ring slot 0 and the new tip slot 1, both in this frame.
     EXPECT_EQ(g->segmentCursor, 2);
-    EXPECT_EQ(g->segParent[1], k);
-    EXPECT_EQ(g->segX[1], std::floor(g->segX[1]));
-    EXPECT_GE(g->segX[1], 100.0f);
-    EXPECT_LT(g->segX[1], 700.0f);
-    EXPECT_EQ(g->segY[1], 200.5f);  // laid at 200, then drifted with the scene by the segment pass
-    EXPECT_FLOAT_EQ(g->segSize[1], 0.1f);
+    EXPECT_EQ(g->segments.parent[1], k);
+    EXPECT_EQ(g->segments.x[1], std::floor(g->segments.x[1]));
+    EXPECT_GE(g->segments.x[1], 100.0f);
+    EXPECT_LT(g->segments.x[1], 700.0f);
+    EXPECT_EQ(g->segments.y[1], 200.5f);  // laid at 200, then drifted with the scene by the segment pass
+    EXPECT_FLOAT_EQ(g->segments.size[1], 0.1f);
 }
 
 // Branching sees the stem as this frame's flyer update left it: a segment shoved by a flyer
 // in stage 4 sprouts from where the shove put it.
 TEST_F(Tips, BranchingSeesTheStemAfterTheFlyersTouchedIt) {
     const int32_t j = 5;
-    g->segX[j] = 406.0f;  // 10 pixels from the flyer in the direction (0.6, 0.8)
-    g->segY[j] = 308.0f;
-    g->segSize[j] = 6.0f;
+    g->segments.x[j] = 406.0f;  // 10 pixels from the flyer in the direction (0.6, 0.8)
+    g->segments.y[j] = 308.0f;
+    g->segments.size[j] = 6.0f;
     g->stage = 4;
-    g->flyerAlive[0] = 1;
-    g->flyerX[0] = 400.0f;
-    g->flyerY[0] = 300.0f;
-    g->flyerVX[0] = g->flyerVY[0] = 0.0f;
+    g->flyers.alive[0] = 1;
+    g->flyers.x[0] = 400.0f;
+    g->flyers.y[0] = 300.0f;
+    g->flyers.vx[0] = g->flyers.vy[0] = 0.0f;
     g->tipAllowance = 1;
     // Nothing draws at random before the branching pass; a seed whose draw for slot 5 is 10.
     plat::seedRandom(seedWhoseDrawIsTen(900, j));
     frames(1);
     ASSERT_EQ(g->extraTips, 1);
     // The new tip laid ring slot 1 at its start, 0.4 pixels on from (406, 308).
-    EXPECT_NE(g->segParent[1], 0);
-    EXPECT_NEAR(g->segX[1], 406.24f, 1e-4);
-    EXPECT_NEAR(g->segY[1], 308.32f + 0.5f, 1e-4);  // and drifted with the scene since
+    EXPECT_NE(g->segments.parent[1], 0);
+    EXPECT_NEAR(g->segments.x[1], 406.24f, 1e-4);
+    EXPECT_NEAR(g->segments.y[1], 308.32f + 0.5f, 1e-4);  // and drifted with the scene since
 }
 
 TEST_F(Tips, RetiredTipsSegmentIsDetachedAtOnceAndNeverDrawn) {
@@ -428,25 +428,25 @@ TEST_F(Tips, RetiredTipsSegmentIsDetachedAtOnceAndNeverDrawn) {
         int32_t laid[3] = {-1, -1, -1};
         int32_t w = cursor;
         for (int32_t i = 0; i < 3; ++i) {
-            if (g->tipFree[i] == 0) laid[i] = w++;
+            if (g->tips.free[i] == 0) laid[i] = w++;
         }
         advanceTips(*g);
         plat::clearDrawList();
         updateSegments(*g);
         for (int32_t i = 0; i < 3; ++i) {
-            if (laid[i] >= 0 && g->tipFree[i] == 1) retiredSegment = laid[i];
+            if (laid[i] >= 0 && g->tips.free[i] == 1) retiredSegment = laid[i];
         }
     }
     ASSERT_GE(retiredSegment, 0);
-    EXPECT_EQ(g->segDetached[retiredSegment], 1);
-    EXPECT_EQ(g->segSize[retiredSegment], 0.0f);
-    const float x = g->segX[retiredSegment];
+    EXPECT_EQ(g->segments.detached[retiredSegment], 1);
+    EXPECT_EQ(g->segments.size[retiredSegment], 0.0f);
+    const float x = g->segments.x[retiredSegment];
     for (int frame = 0; frame < 100; ++frame) {
         plat::clearDrawList();
         updateSegments(*g);
-        for (const plat::DrawCommand& c : plat::drawList()) ASSERT_FALSE(c.image == g->images.black3 && c.x == x && c.y == g->segY[retiredSegment]);
+        for (const plat::DrawCommand& c : plat::drawList()) ASSERT_FALSE(c.image == g->images.black3 && c.x == x && c.y == g->segments.y[retiredSegment]);
     }
-    EXPECT_EQ(g->segSize[retiredSegment], 0.0f);
+    EXPECT_EQ(g->segments.size[retiredSegment], 0.0f);
 }
 
 TEST_F(Tips, LaidSegmentsCarryLeavesOneInThirty) {
@@ -456,14 +456,14 @@ TEST_F(Tips, LaidSegmentsCarryLeavesOneInThirty) {
     g->pointerY = 0.0f;
     for (int frame = 0; frame < 6000; ++frame) {
         const int32_t w = g->segmentCursor;
-        g->tipY[0] = 300.0f;  // keep it on the display
+        g->tips.y[0] = 300.0f;  // keep it on the display
         advanceTips(*g);
-        if (g->segHasLeaf[w] == 1) {
+        if (g->segments.hasLeaf[w] == 1) {
             ++leaves;
-            left += g->leafSide[w] == -1.0f;
-            ASSERT_TRUE(g->leafSide[w] == 1.0f || g->leafSide[w] == -1.0f);
-            ASSERT_GE(g->leafTilt[w], -15.0f);
-            ASSERT_LT(g->leafTilt[w], 15.0f);
+            left += g->segments.leafSide[w] == -1.0f;
+            ASSERT_TRUE(g->segments.leafSide[w] == 1.0f || g->segments.leafSide[w] == -1.0f);
+            ASSERT_GE(g->segments.leafTilt[w], -15.0f);
+            ASSERT_LT(g->segments.leafTilt[w], 15.0f);
         }
     }
     EXPECT_GT(leaves, 120);
@@ -508,8 +508,8 @@ TEST_F(Tips, PopulationInvariantsHoldOverALongRun) {
         maxExtra = std::max(maxExtra, static_cast<int>(g->extraTips));
     }
     for (int32_t j = 0; j <= g->segmentLimit; ++j) {
-        ASSERT_GE(g->segParent[j], 0);
-        ASSERT_LE(g->segParent[j], g->tipLimit);
+        ASSERT_GE(g->segments.parent[j], 0);
+        ASSERT_LE(g->segments.parent[j], g->tipLimit);
     }
     // The run really did branch to the full allowance and retire tips.
     EXPECT_EQ(maxExtra, 10);

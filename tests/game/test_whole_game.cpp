@@ -15,7 +15,7 @@ class WholeGame : public HeadlessGame {
 protected:
     int32_t activeTips() const {
         int32_t n = 0;
-        for (int32_t t = 0; t <= g->tipLimit; ++t) n += g->tipFree[static_cast<size_t>(t)] == 0;
+        for (int32_t t = 0; t <= g->tipLimit; ++t) n += g->tips.free[static_cast<size_t>(t)] == 0;
         return n;
     }
 };
@@ -37,8 +37,8 @@ TEST_F(WholeGame, AScriptedPlayerReachesStageFiveAndKeepsKilling) {
     for (; frame <= kFrameBound; ++frame) {
         const int32_t target = newestAlive();
         if (target >= 0) {
-            plat::headless::setPointer(static_cast<int32_t>(g->flyerX[static_cast<size_t>(target)]),
-                                       static_cast<int32_t>(g->flyerY[static_cast<size_t>(target)]));
+            plat::headless::setPointer(static_cast<int32_t>(g->flyers.x[static_cast<size_t>(target)]),
+                                       static_cast<int32_t>(g->flyers.y[static_cast<size_t>(target)]));
         }
         const int32_t stageBefore = g->stage;
         runFrame(*g);
@@ -53,12 +53,12 @@ TEST_F(WholeGame, AScriptedPlayerReachesStageFiveAndKeepsKilling) {
         lastFlyerBefore = g->lastFlyer;
         for (int32_t i = 0; i <= g->lastFlyer; ++i) {
             const size_t s = static_cast<size_t>(i);
-            if (g->flyerAlive[s] == 1) {
-                ASSERT_EQ(g->flyerKind[s], g->stage - 1) << "flyer " << i << " frame " << frame;
+            if (g->flyers.alive[s] == 1) {
+                ASSERT_EQ(g->flyers.kind[s], g->stage - 1) << "flyer " << i << " frame " << frame;
             } else if (i > 0 || g->banner1In > 1.0f) {
                 // The dead keep the look of the stage they died in.
-                if (deadKind[s] < 0) deadKind[s] = g->flyerKind[s];
-                ASSERT_EQ(g->flyerKind[s], deadKind[s]) << "flyer " << i << " frame " << frame;
+                if (deadKind[s] < 0) deadKind[s] = g->flyers.kind[s];
+                ASSERT_EQ(g->flyers.kind[s], deadKind[s]) << "flyer " << i << " frame " << frame;
             }
         }
 

@@ -24,7 +24,7 @@ long soakFrames() {
 // Returns an empty string when every invariant holds, else the first one broken.
 std::string brokenInvariant(const GameState& g) {
     int32_t active = 0;
-    for (int32_t i = 0; i <= g.tipLimit; ++i) active += g.tipFree[static_cast<size_t>(i)] == 0;
+    for (int32_t i = 0; i <= g.tipLimit; ++i) active += g.tips.free[static_cast<size_t>(i)] == 0;
     if (active != g.extraTips + 1) return "active tips != extraTips + 1";
     if (g.extraTips < 0 || g.extraTips > g.tipAllowance) return "extraTips outside 0..tipAllowance";
     if (g.tipAllowance > g.tipFloor + 1) return "tipAllowance > tipFloor + 1";
@@ -60,9 +60,9 @@ TEST(Soak, AMillionFramesOfRandomPlayHoldEveryInvariant) {
         if (rng() % 600 == 0) {
             px = static_cast<int32_t>(rng() % 1000) - 100;
             py = static_cast<int32_t>(rng() % 800) - 100;
-        } else if (rng() % 3 == 0 && g->flyerAlive[static_cast<size_t>(g->lastFlyer)]) {
-            px = static_cast<int32_t>(g->flyerX[static_cast<size_t>(g->lastFlyer)]);
-            py = static_cast<int32_t>(g->flyerY[static_cast<size_t>(g->lastFlyer)]);
+        } else if (rng() % 3 == 0 && g->flyers.alive[static_cast<size_t>(g->lastFlyer)]) {
+            px = static_cast<int32_t>(g->flyers.x[static_cast<size_t>(g->lastFlyer)]);
+            py = static_cast<int32_t>(g->flyers.y[static_cast<size_t>(g->lastFlyer)]);
         } else {
             px += static_cast<int32_t>(rng() % 21) - 10;
             py += static_cast<int32_t>(rng() % 21) - 10;
@@ -76,8 +76,8 @@ TEST(Soak, AMillionFramesOfRandomPlayHoldEveryInvariant) {
         // One at a time, as several kills in one frame could carry a stage past its fifth kill.
         if (frame % 400 == 0)
             for (int32_t i = g->lastFlyer; i >= 0; --i)
-                if (g->flyerAlive[static_cast<size_t>(i)]) {
-                    g->flyerHealth[static_cast<size_t>(i)] = 0.0f;
+                if (g->flyers.alive[static_cast<size_t>(i)]) {
+                    g->flyers.health[static_cast<size_t>(i)] = 0.0f;
                     break;
                 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/real32.h"
 #include "platform/interface/degmath.h"
 
 namespace orvane {
@@ -32,16 +33,16 @@ void touch(GameState& g, int32_t i, int32_t j, float dx, float dy, double dist) 
 
     if (pushes) {
         const double k = stage == 5 ? 0.15 : 0.1;
-        vx = static_cast<float>(static_cast<double>(vx) - c * k);
-        vy = static_cast<float>(static_cast<double>(vy) - s * k);
+        addTo(vx, -(c * k));
+        addTo(vy, -(s * k));
         // Stage 3's stem bites harder, but only where it is thicker than the gap.
-        health = static_cast<float>(static_cast<double>(health) - (stage == 3 ? 0.6 : 0.3));
+        addTo(health, -(stage == 3 ? 0.6 : 0.3));
     }
-    if (stage == 2 || stage == 5) health = static_cast<float>(static_cast<double>(health) + 0.01);
-    if (stage == 3 || stage == 5) size = static_cast<float>(static_cast<double>(size) - 0.5);
+    if (stage == 2 || stage == 5) addTo(health, 0.01);
+    if (stage == 3 || stage == 5) addTo(size, -0.5);
     if (shoves) {
-        g.segments.x[j] = static_cast<float>(static_cast<double>(g.segments.x[j]) + c * 0.4);
-        g.segments.y[j] = static_cast<float>(static_cast<double>(g.segments.y[j]) + s * 0.4);
+        addTo(g.segments.x[j], c * 0.4);
+        addTo(g.segments.y[j], s * 0.4);
     }
 }
 

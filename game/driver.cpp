@@ -5,6 +5,7 @@
 
 #include "game/flyers.h"
 #include "game/motes.h"
+#include "game/real32.h"
 #include "game/resources.h"
 #include "game/stages.h"
 #include "game/stem.h"
@@ -20,7 +21,18 @@ namespace orvane {
 
 namespace {
 constexpr double kMusicPeriodMs = 141000.0;
+constexpr int32_t kClockStep = 10;  // frame clock gained a frame
 constexpr int32_t kClockWrap = 360000;
+constexpr float kStartScroll = 0.5f;  // pixels a frame, until the title has moved half the height
+constexpr double kScrollRise = 0.01;  // a frame, from then on, up to kMaxScroll
+constexpr float kMaxScroll = 1.0f;
+constexpr float kTitleStartY = -100.0f;  // above the top edge
+
+// The counters' start values.
+constexpr int32_t kFirstStage = 1;
+constexpr int32_t kFirstTipFloor = 1;
+constexpr int32_t kSegmentLimit = 15000;  // setUpDisplay lowers it on tall displays
+constexpr int32_t kMoteLimit = 10;
 }  // namespace
 
 void createTables(GameState& g) {
@@ -43,14 +55,14 @@ void startGame(GameState& g, DisplayChoice display) {
     loadResources(g);
 
     g.tipAllowance = 0;
-    g.tipFloor = 1;
+    g.tipFloor = kFirstTipFloor;
     g.extraTips = 0;
-    g.tipLimit = 100;
-    g.segmentLimit = 15000;
-    g.scrollSpeed = 0.5f;
-    g.moteLimit = 10;
+    g.tipLimit = kTipSlots - 1;
+    g.segmentLimit = kSegmentLimit;
+    g.scrollSpeed = kStartScroll;
+    g.moteLimit = kMoteLimit;
     g.stageKillsSeen = 0;
-    g.stage = 1;
+    g.stage = kFirstStage;
     g.segmentCursor = 0;
 
     setUpDisplay(g);
@@ -62,8 +74,8 @@ void startGame(GameState& g, DisplayChoice display) {
     fillSegments(g);
     fillMotes(g);
 
-    g.banner1Out = 3.0f;
-    g.titleY = -100.0f;
+    g.banner1Out = kBannerHold;
+    g.titleY = kTitleStartY;
 
     plat::playSound(g.music, g.musicChannel);
     g.musicStart = static_cast<float>(plat::milliseconds());
@@ -81,7 +93,7 @@ void restartMusic(GameState& g) {
     if (now - static_cast<double>(g.musicStart) > kMusicPeriodMs) {
         plat::playSound(g.music, g.musicChannel);
         // The schedule stays that of the first play: at most one restart a frame.
-        g.musicStart = static_cast<float>(static_cast<double>(g.musicStart) + kMusicPeriodMs);
+        addTo(g.musicStart, kMusicPeriodMs);
     }
 }
 
@@ -91,7 +103,7 @@ void drawBackground(GameState& g) {
 }
 
 void driftTitle(GameState& g) {
-    g.titleY = static_cast<float>(static_cast<double>(g.titleY) + g.scrollSpeed);
+    addTo(g.titleY, g.scrollSpeed);
 }
 
 void readPointer(GameState& g) {
@@ -102,10 +114,10 @@ void readPointer(GameState& g) {
 }
 
 void advanceClockAndScroll(GameState& g) {
-    g.animClock += 10;
-    if (g.animClock / 10 > static_cast<double>(g.H / 2) / g.scrollSpeed) {
-        g.scrollSpeed = static_cast<float>(static_cast<double>(g.scrollSpeed) + 0.01);
-        if (g.scrollSpeed > 1.0f) g.scrollSpeed = 1.0f;
+    g.animClock += kClockStep;
+    if (g.animClock / kClockStep > static_cast<double>(g.H / 2) / g.scrollSpeed) {
+        addTo(g.scrollSpeed, kScrollRise);
+        if (g.scrollSpeed > kMaxScroll) g.scrollSpeed = kMaxScroll;
     }
     if (g.animClock >= kClockWrap) g.animClock = 0;
 }

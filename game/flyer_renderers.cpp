@@ -48,7 +48,7 @@ void part(const plat::Image* image, float sx, float sy, double rotation, float x
 
 float circleRadius(float partCount) {
     // 15 screen pixels of circumference per part.
-    return static_cast<float>(static_cast<double>(partCount) * 15.0 / kPi / 2.0);
+    return static_cast<float>(partCount * 15.0 / kPi / 2.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/contact.h"
 #include "game/flyer_renderers.h"
+#include "game/real32.h"
 #include "platform/interface/degmath.h"
 #include "platform/interface/random.h"
 
@@ -13,32 +14,41 @@ namespace orvane {
 
 namespace {
 
-constexpr double kPull = static_cast<double>(0.05f);
+constexpr double kPull = static_cast<double>(0.05f);  // a frame, toward the attractor
 constexpr double kDrag = static_cast<double>(0.99f);
 constexpr double kPhaseWrap = 36000000.0;
 constexpr float kFlapRate = 3.0f;
+constexpr double kAttractorY = 200.0;  // flyers are drawn toward (W/2, this)
+constexpr double kSwayDegrees = 50.0;  // the pull's direction sways this far either way
+constexpr float kCeiling = -410.0f;    // above the top edge; a flyer past it is put one pixel below
+constexpr int32_t kWaitDepth = 10000;  // below the bottom edge, where slots wait to enter
+constexpr double kStartSpeed = 3.0;    // each velocity starts within this either way
+constexpr float kFullHealth = 100.0f;
+constexpr float kPendantParts = 10.0f;
+constexpr float kRingParts = 20.0f;
+constexpr int32_t kRingPulseWaves = 6;
 
 // The highest slot a pass may touch; the table ends at 1099 whatever lastFlyer says.
 int32_t lastSlot(const GameState& g) { return std::min(g.lastFlyer, kLastFlyerSlot); }
 
-float add(float a, double b) { return static_cast<float>(static_cast<double>(a) + b); }
-
 void drawOne(const GameState& g, int32_t i, float deathTime) {
     const GameImages& im = g.images;
-    const float x = g.flyers.x[i], y = g.flyers.y[i], vx = g.flyers.vx[i], phase = g.flyers.phase[i];
-    switch (g.flyers.kind[i]) {
-        case 0:
+    const Flyer& f = g.flyers;
+    const float x = f.x[i], y = f.y[i], vx = f.vx[i], phase = f.phase[i];
+    switch (static_cast<FlyerKind>(f.kind[i])) {
+        case FlyerKind::wing:
             drawWingFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body, im.wing);
             break;
-        case 1:
+        case FlyerKind::wisp:
             drawWispFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body2, im.wisp);
             break;
-        case 2:
-            drawPendantFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body2, im.pendant, 10.0f);
+        case FlyerKind::pendant:
+            drawPendantFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body2, im.pendant, kPendantParts);
             break;
-        case 3:
-            drawRingFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body2, im.ring, 20.0f, 6);
+        case FlyerKind::ring:
+            drawRingFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body2, im.ring, kRingParts, kRingPulseWaves);
             break;
+        case FlyerKind::tail:
         default:
             drawTailFlyer(deathTime, x, y, vx, phase, kFlapRate, im.body2, im.wing4, im.tail);
             break;
@@ -51,65 +61,65 @@ void fillFlyers(GameState& g) {
     // Every slot is prepared the same way, so any flyer that enters is a whole one.
     for (int32_t i = 0; i < kFlyerSlots; ++i) {
         g.flyers.x[i] = plat::randomReal(0.0, g.W);
-        g.flyers.y[i] = static_cast<float>(g.H + 10000);
-        g.flyers.vx[i] = plat::randomReal(-3.0, 3.0);
-        g.flyers.vy[i] = plat::randomReal(-3.0, 3.0);
+        g.flyers.y[i] = static_cast<float>(g.H + kWaitDepth);
+        g.flyers.vx[i] = plat::randomReal(-kStartSpeed, kStartSpeed);
+        g.flyers.vy[i] = plat::randomReal(-kStartSpeed, kStartSpeed);
         g.flyers.phase[i] = plat::randomReal(0.0, 360.0);
-        g.flyers.health[i] = 100.0f;
+        g.flyers.health[i] = kFullHealth;
         g.flyers.kind[i] = i;
     }
 }
 
 void updateFlyers(GameState& g) {
+    Flyer& f = g.flyers;
     const int32_t last = lastSlot(g);
     const double W = g.W, H = g.H;
     // The sway is the same for every flyer this frame.
-    const double sway = plat::sinDeg(g.animClock / 15) * 50.0;
+    const double sway = plat::sinDeg(g.animClock / 15) * kSwayDegrees;
     const double centreX = g.W / 2;
     for (int32_t i = 0; i <= last; ++i) {
-        g.flyers.deathTime[i] = add(g.flyers.deathTime[i], 1.0);
-        if (g.flyers.alive[i] == 1) {
-            g.flyers.kind[i] = g.stage - 1;
+        addTo(f.deathTime[i], 1.0);
+        if (f.alive[i] == 1) {
+            f.kind[i] = g.stage - 1;
             // Strict edge tests on where the last frame left it, in this order.
-            if (g.flyers.x[i] > W) {
-                g.flyers.x[i] = static_cast<float>(g.W - 1);
-                g.flyers.vx[i] = -g.flyers.vx[i];
+            if (f.x[i] > W) {
+                f.x[i] = static_cast<float>(g.W - 1);
+                f.vx[i] = -f.vx[i];
             }
-            if (g.flyers.x[i] < 0.0f) {
-                g.flyers.x[i] = 1.0f;
-                g.flyers.vx[i] = -g.flyers.vx[i];
+            if (f.x[i] < 0.0f) {
+                f.x[i] = 1.0f;
+                f.vx[i] = -f.vx[i];
             }
-            if (g.flyers.y[i] > H) {
-                g.flyers.y[i] = static_cast<float>(g.H - 1);
-                g.flyers.vy[i] = -g.flyers.vy[i];
+            if (f.y[i] > H) {
+                f.y[i] = static_cast<float>(g.H - 1);
+                f.vy[i] = -f.vy[i];
             }
-            if (g.flyers.y[i] < -410.0f) {
-                g.flyers.y[i] = -409.0f;
-                g.flyers.vy[i] = -g.flyers.vy[i];
+            if (f.y[i] < kCeiling) {
+                f.y[i] = kCeiling + 1.0f;
+                f.vy[i] = -f.vy[i];
             }
-            // Pulled toward (W/2, 200), the direction swayed with the frame clock.
-            const double a = plat::atan2Deg(static_cast<double>(g.flyers.y[i]) - 200.0,
-                                            static_cast<double>(g.flyers.x[i]) - centreX) +
-                             sway;
-            g.flyers.vx[i] = add(g.flyers.vx[i], -(plat::cosDeg(a) * kPull));
-            g.flyers.vy[i] = add(g.flyers.vy[i], -(plat::sinDeg(a) * kPull));
+            // Pulled toward the attractor, the direction swayed with the frame clock.
+            const double a =
+                plat::atan2Deg(static_cast<double>(f.y[i]) - kAttractorY, static_cast<double>(f.x[i]) - centreX) + sway;
+            addTo(f.vx[i], -(plat::cosDeg(a) * kPull));
+            addTo(f.vy[i], -(plat::sinDeg(a) * kPull));
             // A kill counts at once; the rest of this frame's update still runs.
-            if (!(g.flyers.health[i] > 0.0f)) {
-                g.flyers.alive[i] = 0;
-                g.flyers.deathTime[i] = 0.0f;
+            if (!(f.health[i] > 0.0f)) {
+                f.alive[i] = 0;
+                f.deathTime[i] = 0.0f;
                 g.stageKills += 1;
             }
             contactStep(g, i);
-            g.flyers.vx[i] = static_cast<float>(static_cast<double>(g.flyers.vx[i]) * kDrag);
-            g.flyers.vy[i] = static_cast<float>(static_cast<double>(g.flyers.vy[i]) * kDrag);
-            g.flyers.x[i] = add(g.flyers.x[i], g.flyers.vx[i]);
-            g.flyers.y[i] = add(g.flyers.y[i], g.flyers.vy[i]);
-            if (g.flyers.phase[i] > kPhaseWrap) g.flyers.phase[i] = 0.0f;
-            const double vx = g.flyers.vx[i], vy = g.flyers.vy[i];
-            g.flyers.phase[i] = add(g.flyers.phase[i], std::sqrt(vx * vx + vy * vy));
+            f.vx[i] = static_cast<float>(f.vx[i] * kDrag);
+            f.vy[i] = static_cast<float>(f.vy[i] * kDrag);
+            addTo(f.x[i], f.vx[i]);
+            addTo(f.y[i], f.vy[i]);
+            if (f.phase[i] > kPhaseWrap) f.phase[i] = 0.0f;
+            const double vx = f.vx[i], vy = f.vy[i];
+            addTo(f.phase[i], std::sqrt(vx * vx + vy * vy));
         }
         // Living or dead, every slot sinks with the scene.
-        g.flyers.y[i] = add(g.flyers.y[i], g.scrollSpeed);
+        addTo(f.y[i], g.scrollSpeed);
     }
 }
 

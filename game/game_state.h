@@ -105,6 +105,10 @@ struct Mote {
     }
 };
 
+// How a flyer looks, and by stage how it meets the stem. A living flyer takes stage - 1;
+// any value past tail is drawn as a tail flyer.
+enum class FlyerKind : int32_t { wing, wisp, pendant, ring, tail };
+
 // The Flyer table: slots 0 to lastFlyer of kFlyerSlots.
 struct Flyer {
     std::vector<float> x, y, vx, vy;
@@ -112,7 +116,7 @@ struct Flyer {
     std::vector<int32_t> alive;
     std::vector<float> health;
     std::vector<float> phase;     // flap phase
-    std::vector<int32_t> kind;    // look and contact rules: stage - 1 while alive
+    std::vector<int32_t> kind;    // a FlyerKind
 
     template <class F>
     void forEachColumn(F&& f) {

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "game/real32.h"
 #include "platform/interface/draw.h"
 
 namespace orvane {
@@ -21,7 +22,7 @@ constexpr std::array<RingTurn, 5> kTurns{{{5, false}, {10, true}, {15, true}, {1
 void fadeSunRings(GameState& g) {
     for (int32_t i = 1; i <= kLitRings; ++i) {
         float& a = g.ringAlpha[static_cast<size_t>(i)];
-        a = static_cast<float>(static_cast<double>(a) + (g.stageKills >= i ? 0.01 : -0.01));
+        addTo(a, g.stageKills >= i ? kFadeStep : -kFadeStep);
         if (a > 1.0f) a = 1.0f;
         if (a < 0.0f) a = 0.0f;
     }

@@ -11,6 +11,22 @@ namespace orvane {
 
 namespace {
 
+// A chance of 1 in n: a draw from 1..n that comes up 10.
+constexpr int32_t kChanceHit = 10;
+constexpr int32_t kSproutChance = 900;  // for each segment, every frame: a new tip
+constexpr int32_t kLeafChance = 30;     // for each laid segment: a leaf
+constexpr int32_t kRetireChance = 100;  // for each active tip, every frame: its end
+
+constexpr float kSproutThickness = 5.0f;  // only stem thicker than this sprouts
+constexpr double kEdgeMargin = 100.0;     // tips sprout above H - this, and end once sunk below H + this
+constexpr double kLeafTiltRange = 15.0;   // degrees either way
+constexpr double kSwayDegrees = 50.0;     // the steering target sways this far either way
+constexpr float kStartHeading = 90.0f;    // straight up the screen
+constexpr int32_t kSlowSpeed = 2;         // pixels a frame
+constexpr int32_t kFastSpeed = 3;         // with the left button held
+
+bool chance(int32_t n) { return plat::randomInt(1, n) == kChanceHit; }
+
 // Distance between the unit vectors of heading c and target t. The two
 // differences are rounded to 32 bits before squaring, as the game always has.
 double headingDistance(double c, double cosT, double sinT) {
@@ -23,7 +39,7 @@ double headingDistance(double c, double cosT, double sinT) {
 
 void fillTips(GameState& g) {
     for (int32_t i = 0; i <= g.tipLimit; ++i) {
-        g.tips.heading[i] = 90.0f;
+        g.tips.heading[i] = kStartHeading;
         if (i > g.extraTips) g.tips.free[i] = 1;
         if (i == 0) {
             g.tips.x[0] = static_cast<float>(g.W / 2);
@@ -33,13 +49,13 @@ void fillTips(GameState& g) {
     }
 }
 
-void setTipSpeed(GameState& g) { g.tipSpeed = plat::leftButtonHeld() ? 3 : 2; }
+void setTipSpeed(GameState& g) { g.tipSpeed = plat::leftButtonHeld() ? kFastSpeed : kSlowSpeed; }
 
 void branchTips(GameState& g) {
     const int32_t limit = g.segmentLimit;
     const int32_t allowance = g.tipAllowance;
     const int32_t tipLimit = g.tipLimit;
-    const double highest = g.H - 100.0;
+    const double highest = g.H - kEdgeMargin;
     const float* const segX = g.segments.x.data();
     const float* const segY = g.segments.y.data();
     const float* const segSize = g.segments.size.data();
@@ -49,14 +65,14 @@ void branchTips(GameState& g) {
     for (int32_t j = 0; j <= limit; ++j) {
         // The draw comes first so every slot consumes one number every frame. Misses are
         // skipped in a loop of their own, which lets the generator stay in registers.
-        while (plat::randomInt(1, 900) != 10) {
+        while (!chance(kSproutChance)) {
             if (++j > limit) break;
         }
         if (j > limit) break;
         if (!(extra < allowance)) continue;
         if (!(segY[j] < highest)) continue;
         if (segDetached[j] != 0) continue;
-        if (!(segSize[j] > 5.0f)) continue;
+        if (!(segSize[j] > kSproutThickness)) continue;
         ++extra;
         const int32_t k = plat::randomInt(1, tipLimit);
         if (g.tips.free[k] == 1) {
@@ -79,7 +95,7 @@ void advanceTips(GameState& g) {
     const double speed = g.tipSpeed;
     const double scroll = g.scrollSpeed;
     const double px = g.pointerX, py = g.pointerY;
-    const double lowest = g.H + 100.0;
+    const double lowest = g.H + kEdgeMargin;
 
     for (int32_t i = 0; i <= tipLimit; ++i) {
         if (g.tips.free[i] != 0) continue;
@@ -91,19 +107,19 @@ void advanceTips(GameState& g) {
         g.segments.size[w] = 0.0f;
         g.segments.parent[w] = i;
         g.segments.detached[w] = 0;
-        if (plat::randomInt(1, 30) == 10) {
+        if (chance(kLeafChance)) {
             g.segments.hasLeaf[w] = 1;
-            g.segments.leafTilt[w] = plat::randomReal(-15.0, 15.0);
+            g.segments.leafTilt[w] = plat::randomReal(-kLeafTiltRange, kLeafTiltRange);
             g.segments.leafSide[w] = plat::randomInt(0, 1) == 1 ? 1.0f : -1.0f;
         } else {
             g.segments.hasLeaf[w] = 0;
         }
         g.segments.age[w] = 0.0f;
 
-        // Aim from the pointer toward the tip, swayed by up to 50 degrees.
+        // Aim from the pointer toward the tip, swayed either way.
         const float target = static_cast<float>(
             plat::atan2Deg(g.tips.y[i] - py, g.tips.x[i] - px) +
-            50.0 * plat::sinDeg(swayClock + static_cast<double>(g.tips.wobblePhase[i])));
+            kSwayDegrees * plat::sinDeg(swayClock + static_cast<double>(g.tips.wobblePhase[i])));
         const double cosT = plat::cosDeg(target);
         const double sinT = plat::sinDeg(target);
 
@@ -124,10 +140,10 @@ void advanceTips(GameState& g) {
         const double heading = g.tips.heading[i];
         g.tips.x[i] = static_cast<float>(g.tips.x[i] - plat::cosDeg(heading) * speed);
         g.tips.y[i] = static_cast<float>(g.tips.y[i] - plat::sinDeg(heading) * speed + scroll);
-        g.segments.angle[w] = static_cast<float>(
-            plat::atan2Deg(static_cast<double>(g.segments.y[w]) - g.tips.y[i], static_cast<double>(g.segments.x[w]) - g.tips.x[i]));
+        g.segments.angle[w] = static_cast<float>(plat::atan2Deg(static_cast<double>(g.segments.y[w]) - g.tips.y[i],
+                                                                static_cast<double>(g.segments.x[w]) - g.tips.x[i]));
 
-        if (plat::randomInt(1, 100) == 10 && g.extraTips > g.tipFloor) {
+        if (chance(kRetireChance) && g.extraTips > g.tipFloor) {
             g.tips.free[i] = 1;
             --g.extraTips;
         }

@@ -175,7 +175,10 @@ int nativeStart(lua_State*) {
 
 int nativeThrow(lua_State* state) {
     if (lua_type(state, 1) == LUA_TNUMBER) throw 3;
-    throw std::runtime_error(engine->GetString(state, 1));
+    // Read the argument before the throw: a throw expression allocates its exception first, and a
+    // Lua error raised while the message is read would jump past it and leak it.
+    const std::string message = engine->GetString(state, 1);
+    throw std::runtime_error(message);
 }
 
 const lua_CFunction natives[] = {nativeNumber, nativeInt,   nativeString, nativeMany,  nativeAt,   nativeQueueNumber,

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/sun.h"
 #include "game_fixture.h"
@@ -88,36 +92,47 @@ TEST_F(Sun, RingsAreDrawnAtHalfScaleWithTheirFadesAndLeaveTheStateClean) {
     EXPECT_EQ(s.scaleY, 1.0f);
 }
 
-TEST_F(Sun, ARingReachesExactlyOneAndExactlyZeroInItsHundredAndFirstFrame) {
-    start();
-    g->stageKills = 2;  // lights rings 2 and 3
-    for (int frame = 1; frame <= 100; ++frame) fadeSunRings(*g);
-    EXPECT_LT(g->ringAlpha[1], 1.0f);
-    EXPECT_GT(g->ringAlpha[1], 0.99f);
-    fadeSunRings(*g);
-    EXPECT_EQ(g->ringAlpha[1], 1.0f);
-    EXPECT_EQ(g->ringAlpha[2], 1.0f);
-    EXPECT_EQ(g->ringAlpha[3], 0.0f);
-    EXPECT_EQ(g->ringAlpha[4], 0.0f);
+// Ring fades under a schedule of kill counts. The sums are 32-bit: from 0 the hundredth rise
+// is just under 1 and the 101st is clamped to exactly 1; falling from 1 mirrors it.
+struct FadeCase {
+    const char* name;
+    std::vector<std::pair<int32_t, int>> schedule;  // stageKills, then how many fade steps
+    std::array<std::pair<float, float>, 4> alpha;   // ringAlpha[1..4] at the end: lowest, highest
+};
 
-    g->stageKills = 0;
-    for (int frame = 1; frame <= 100; ++frame) fadeSunRings(*g);
-    EXPECT_GT(g->ringAlpha[1], 0.0f);
-    EXPECT_LT(g->ringAlpha[1], 0.01f);
-    fadeSunRings(*g);
-    EXPECT_EQ(g->ringAlpha[1], 0.0f);
-    EXPECT_EQ(g->ringAlpha[2], 0.0f);
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
+
+class SunFades : public HeadlessGame, public ::testing::WithParamInterface<FadeCase> {};
+
+constexpr float kBelowOne = 0.99999994f;  // the 32-bit real just under 1
+constexpr std::pair<float, float> kOne{1.0f, 1.0f}, kZero{0.0f, 0.0f};
+
+TEST_P(SunFades, RingsFadeByOneHundredthAFrameBetweenZeroAndOne) {
+    const FadeCase& c = GetParam();
+    start();
+    for (const auto& [kills, steps] : c.schedule) {
+        g->stageKills = kills;
+        for (int k = 0; k < steps; ++k) fadeSunRings(*g);
+    }
+    for (size_t i = 1; i <= 4; ++i) {
+        EXPECT_GE(g->ringAlpha[i], c.alpha[i - 1].first) << "ringAlpha[" << i << "]";
+        EXPECT_LE(g->ringAlpha[i], c.alpha[i - 1].second) << "ringAlpha[" << i << "]";
+    }
 }
 
-TEST_F(Sun, ARisingRingFallsBackFromWhereItIs) {
-    start();
-    g->stageKills = 4;
-    for (int frame = 0; frame < 30; ++frame) fadeSunRings(*g);
-    g->stageKills = 3;
-    for (int frame = 0; frame < 10; ++frame) fadeSunRings(*g);
-    EXPECT_NEAR(g->ringAlpha[4], 0.2f, 1e-5);
-    EXPECT_NEAR(g->ringAlpha[3], 0.4f, 1e-5);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, SunFades,
+    ::testing::Values(
+        FadeCase{"TheHundredthRiseIsJustUnderOne", {{2, 100}}, {{{0.99f, kBelowOne}, {0.99f, kBelowOne}, kZero, kZero}}},
+        FadeCase{"TheHundredAndFirstRiseIsExactlyOne", {{2, 101}}, {{kOne, kOne, kZero, kZero}}},
+        FadeCase{"LitRingsStayAtOne", {{4, 150}}, {{kOne, kOne, kOne, kOne}}},
+        FadeCase{"TheHundredthFallIsJustAboveZero", {{2, 101}, {0, 100}}, {{{1e-7f, 0.01f}, {1e-7f, 0.01f}, kZero, kZero}}},
+        FadeCase{"TheHundredAndFirstFallIsExactlyZero", {{2, 101}, {0, 101}}, {{kZero, kZero, kZero, kZero}}},
+        // Ring 5 rose for 30 frames and fell for 10; the others rose for 40.
+        FadeCase{"ARisingRingFallsBackFromWhereItIs",
+                 {{4, 30}, {3, 10}},
+                 {{{0.39999f, 0.40001f}, {0.39999f, 0.40001f}, {0.39999f, 0.40001f}, {0.19999f, 0.20001f}}}}),
+    [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Sun, WithNoKillRingsTwoToFiveAreDrawnAtAlphaZeroInEveryFrame) {
     start();

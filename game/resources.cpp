@@ -71,7 +71,7 @@ void loadResources(GameState& g) {
     plat::setImagePivot(im.wing4, -24, 83);
     plat::setImagePivot(im.tail, 9, -20);
 
-    g.music = plat::loadSound(folder + "/data/Guitar+Violin.ogg", 0);
+    g.music = plat::loadSound(folder + "/data/Guitar+Violin.ogg");
     g.musicChannel = plat::allocateChannel();
     plat::setChannelVolume(g.musicChannel, 0.75f);
 }
@@ -107,8 +107,10 @@ void setUpDisplay(GameState& g) {
         throw std::runtime_error("no display mode wider than tall to run the full screen in");
     if (g.H > 1000) g.segmentLimit = 12000;
 
-    const int32_t depth = g.display == DisplayChoice::desktop ? 1 : 0;
-    plat::openDisplay(g.W, g.H, depth, 60, 0);
+    // The full screen asks for 1 bit a pixel, which no display offers: it runs at 32 bits and
+    // the display's default rate.
+    const bool fullScreen = g.display == DisplayChoice::desktop;
+    plat::openDisplay({.width = g.W, .height = g.H, .fullScreen = fullScreen, .depth = fullScreen ? 1 : 0, .hertz = 60});
     // Opening resets the blend mode, so alpha blending is selected after it.
     plat::setBlendMode(plat::BlendMode::alpha);
     plat::hidePointer();

@@ -28,7 +28,7 @@ struct State {
     bool closePending = false;
     int32_t closeQueries = 0;
     std::vector<DisplayMode> modes{{800, 600, 32, 60}, {1024, 768, 32, 60}, {1920, 1080, 32, 60}};
-    OpenedDisplay display{0, 0, 0, 0, 0, false};
+    OpenedDisplay display;
     bool pointerHidden = false;
     std::vector<DrawCommand> presented;
     int64_t presents = 0;
@@ -62,7 +62,7 @@ void reset() {
     s.closePending = false;
     s.closeQueries = 0;
     s.modes = {{800, 600, 32, 60}, {1024, 768, 32, 60}, {1920, 1080, 32, 60}};
-    s.display = {0, 0, 0, 0, 0, false};
+    s.display = {};
     s.pointerHidden = false;
     s.presented.clear();
     s.presents = 0;
@@ -111,7 +111,7 @@ Image* loadImage(const std::string& path) {
     return raw;
 }
 
-Sound* loadSound(const std::string& path, int32_t) {
+Sound* loadSound(const std::string& path) {
     auto snd = std::make_unique<Sound>();
     snd->path = path;
     Sound* raw = snd.get();
@@ -127,11 +127,11 @@ void playSound(Sound* sound, int32_t channel) {
 void selectDisplayDriver() {}
 void setWindowTitle(const char*) {}
 std::vector<DisplayMode> listDisplayModes() { return st().modes; }
-void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t flags) {
-    st().display = {width, height, depth, hertz, flags, true};
+void openDisplay(const DisplayRequest& request) {
+    st().display = {request, true};
     resetDrawState();
-    st().pointerX = width / 2;
-    st().pointerY = height / 2;
+    st().pointerX = request.width / 2;
+    st().pointerY = request.height / 2;
     clearDrawList();
 }
 void hidePointer() { st().pointerHidden = true; }

@@ -21,7 +21,9 @@ void requestClose();
 int32_t closeQueries();  // how often closeRequested() was asked
 
 void setDisplayModes(const std::vector<DisplayMode>& modes);
-struct OpenedDisplay { int32_t width, height, depth, hertz, flags; bool open; };
+struct OpenedDisplay : DisplayRequest {
+    bool open = false;
+};
 OpenedDisplay openedDisplay();
 bool pointerHidden();
 

@@ -90,7 +90,7 @@ void decodeRest(Sound* s) {
 
 }  // namespace
 
-Sound* loadSound(const std::string& path, int32_t /*flags: sounds never loop*/) {
+Sound* loadSound(const std::string& path) {
     ensureDevice();
     auto* s = new Sound;  // lives until the process ends
     // Checked and its head decoded on a worker, so that a bad file fails before the display

@@ -66,29 +66,32 @@ void quitAtRuntimeError() {
     quitAtExit();
 }
 
-// The full-screen mode for width x height: tried at the asked depth and rate, the
-// asked depth at the default rate, then 32-bit at the default rate (twice, as asked).
-bool findFullscreenMode(int32_t width, int32_t height, int32_t depth, int32_t hertz, SDL_DisplayMode& out) {
+// The display's mode of width x height at `depth` bits and `hertz`; hertz 0 takes the default
+// rate: the desktop's own if the size offers it at that depth, else the first listed.
+bool findMode(int32_t width, int32_t height, int32_t depth, int32_t hertz, SDL_DisplayMode& out) {
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(0, &desktop);
-    const struct { int32_t depth, hertz; } tries[] = {{depth, hertz}, {depth, 0}, {32, 0}, {32, 0}};
+    bool found = false;
     const int n = SDL_GetNumDisplayModes(0);
-    for (const auto& t : tries) {
-        bool found = false;
-        for (int i = 0; i < n; ++i) {
-            SDL_DisplayMode m{};
-            if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
-            if (m.w != width || m.h != height || storageBits(m.format) != t.depth) continue;
-            if (t.hertz != 0 && m.refresh_rate != t.hertz) continue;
-            // The default rate: the desktop's own if this size offers it, else the first listed.
-            if (!found || (t.hertz == 0 && m.refresh_rate == desktop.refresh_rate)) {
-                out = m;
-                found = true;
-            }
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        if (m.w != width || m.h != height || storageBits(m.format) != depth) continue;
+        if (hertz != 0 && m.refresh_rate != hertz) continue;
+        if (!found || (hertz == 0 && m.refresh_rate == desktop.refresh_rate)) {
+            out = m;
+            found = true;
         }
-        if (found) return true;
     }
-    return false;
+    return found;
+}
+
+// The full-screen mode for a request, tried in order: the asked depth and rate, the asked depth
+// at the default rate, 32 bits at the default rate. Each is looked for once: the mode list does
+// not change while we look, so a second look at the last would find nothing the first did not.
+bool findFullscreenMode(const DisplayRequest& r, SDL_DisplayMode& out) {
+    return findMode(r.width, r.height, r.depth, r.hertz, out) || findMode(r.width, r.height, r.depth, 0, out) ||
+           findMode(r.width, r.height, 32, 0, out);
 }
 
 }  // namespace
@@ -177,7 +180,8 @@ std::vector<DisplayMode> listDisplayModes() {
     return modes;
 }
 
-void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, int32_t /*flags*/) {
+void openDisplay(const DisplayRequest& request) {
+    const int32_t width = request.width, height = request.height;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) selectDisplayDriver();
     sdl::finishLoading();  // no window for a game whose data cannot be loaded
     closeDisplay();
@@ -190,14 +194,13 @@ void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, in
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-    const bool fullscreen = depth != 0;
     v.window = SDL_CreateWindow(v.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (v.window == nullptr) throw std::runtime_error("cannot open a window: " + sdlError());
-    int32_t refresh = hertz;
-    if (fullscreen) {
+    int32_t refresh = 0;  // a window's presents are paced by the timer
+    if (request.fullScreen) {
         SDL_DisplayMode mode{};
-        if (!findFullscreenMode(width, height, depth, hertz, mode))
+        if (!findFullscreenMode(request, mode))
             throw std::runtime_error("the display offers no " + std::to_string(width) + " x " +
                                      std::to_string(height) + " mode at 32-bit colour");
         if (SDL_SetWindowDisplayMode(v.window, &mode) != 0 ||
@@ -212,7 +215,7 @@ void openDisplay(int32_t width, int32_t height, int32_t depth, int32_t hertz, in
     SDL_GL_MakeCurrent(v.window, v.context);
     // The vertical blank paces the full screen only when it comes 60 times a second;
     // otherwise, and in a window, the timer does.
-    v.vsync = fullscreen && refresh >= 59 && refresh <= 61 && SDL_GL_SetSwapInterval(1) == 0;
+    v.vsync = request.fullScreen && refresh >= 59 && refresh <= 61 && SDL_GL_SetSwapInterval(1) == 0;
     if (!v.vsync) SDL_GL_SetSwapInterval(0);
     v.quickSwaps = 0;
     v.width = width;

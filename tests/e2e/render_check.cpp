@@ -80,7 +80,7 @@ void startFrame() {
 int main() {
     plat::setWindowTitle("Orvane render check");
     plat::selectDisplayDriver();
-    plat::openDisplay(kW, kH, 0, 60, 0);
+    plat::openDisplay({.width = kW, .height = kH});
     readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
 
     // Opening leaves mask mode; with it, half-covered pixels are drawn opaque, the rest not at all.

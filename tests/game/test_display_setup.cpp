@@ -34,6 +34,7 @@ TEST_F(DisplaySetUp, FullScreenTakesTheLastLandscapeModeAndShrinksTheRingAbove10
         const plat::headless::OpenedDisplay d = plat::headless::openedDisplay();
         EXPECT_EQ(d.width, c.W) << c.name;
         EXPECT_EQ(d.height, c.H) << c.name;
+        EXPECT_TRUE(d.fullScreen) << c.name;
         EXPECT_EQ(d.depth, 1) << c.name;
     }
 }

@@ -30,7 +30,7 @@ TEST_F(Driver, StartUpLeavesTheCountersForTheFirstFrame) {
     // The music is playing at three-quarter volume when the loop begins.
     ASSERT_EQ(plat::headless::plays().size(), 1u);
     EXPECT_FLOAT_EQ(plat::headless::plays()[0].volume, 0.75f);
-    EXPECT_EQ(plat::headless::openedDisplay().depth, 0);
+    EXPECT_FALSE(plat::headless::openedDisplay().fullScreen);
     EXPECT_EQ(plat::drawState().blend, plat::BlendMode::alpha);
     EXPECT_TRUE(plat::headless::pointerHidden());
 }

@@ -18,6 +18,7 @@
 #include "game/driver.h"
 #include "platform/common/opaque_bounds.h"
 #include "platform/interface/draw.h"
+#include "platform/sdl/render_probes.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {

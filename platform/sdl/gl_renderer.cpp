@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 #include "platform/common/atlas.h"
 #include "platform/common/opaque_bounds.h"
 #include "platform/sdl/sdl_internal.h"
+#ifdef ORVANE_RENDER_PROBES
+#include "platform/sdl/render_probes.h"
+#endif
 
 namespace plat::sdl {
 namespace {
@@ -33,8 +37,7 @@ namespace {
     X(PFNGLGETPROGRAMIVPROC, GetProgramiv) X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
     X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)               \
     X(PFNGLUNIFORM1IPROC, Uniform1i) X(PFNGLUNIFORM2FPROC, Uniform2f)                                   \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
-    X(PFNGLSCISSORPROC, Scissor)
+    X(PFNGLDRAWELEMENTSPROC, DrawElements) X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
 
 struct Gl {
 #define ORVANE_GL_MEMBER(type, name) type name = nullptr;
@@ -186,8 +189,6 @@ struct Renderer {
     std::vector<Batch> batches;
     FrameStats stats;
     FrameStats building;
-    RenderProbe probe = RenderProbe::full;
-    std::vector<DrawCommand>* capture = nullptr;
 };
 Renderer rd;
 
@@ -384,7 +385,92 @@ bool shiftOntoTexelCentres(const Quad& whole, const Image& img, const Quad& cut,
     return true;
 }
 
+// Where a draw's picture lives, placing it on its first draw; nothing when no part of it can show.
+const TextureEntry* placeOf(const DrawCommand& c) {
+    if (c.image == nullptr) return nullptr;
+    // The texture slot is the backend's own field of the picture.
+    Image& img = const_cast<Image&>(*c.image);
+    place(img);
+    if (img.backendSlot < 0) return nullptr;
+    const TextureEntry& e = rd.entries[static_cast<size_t>(img.backendSlot)];
+    return e.empty ? nullptr : &e;
+}
+
+// A draw as it is sent: its corners on the screen, its corners in the texture (in texels),
+// and whether it needs the snap program.
+struct Sprite {
+    Quad corners;
+    float us[4], vs[4];
+    bool snap;
+};
+
+// The whole quad cut to the picture's opaque bounds. The drawing is affine in the picture's own
+// coordinates, so the cut rectangle's corners lie at the same shares along the whole quad's
+// edges. Blended as (1-f)a + fb, a corner on the picture's own edge comes out exactly where it
+// was, so the pixels along an uncut edge stay those the whole quad had.
+Quad cutToOpaque(const Quad& whole, const TextureEntry& e) {
+    const auto mix = [](float a, float b, float f) { return (1.0f - f) * a + f * b; };
+    const float fx[4] = {e.fx0, e.fx1, e.fx1, e.fx0};
+    const float fy[4] = {e.fy0, e.fy0, e.fy1, e.fy1};
+    Quad q;
+    for (int i = 0; i < 4; ++i) {
+        q.x[i] = mix(mix(whole.x[0], whole.x[1], fx[i]), mix(whole.x[3], whole.x[2], fx[i]), fy[i]);
+        q.y[i] = mix(mix(whole.y[0], whole.y[1], fx[i]), mix(whole.y[3], whole.y[2], fx[i]), fy[i]);
+    }
+    return q;
+}
+
+// The sprite of a draw, sampled as its size asks. Unturned at exactly its size: cut, with texel
+// centres by the shift. Otherwise, if larger, the snap program on the whole quad: a
+// nearest-filtered draw's texel boundaries then fall on exactly the pixels they always did. Such
+// draws are few; the cut saves little there. Anything else: cut, filtered linearly.
+Sprite spriteFor(const DrawCommand& c, const TextureEntry& e) {
+    const Image& img = *c.image;
+    const Quad whole = quadCorners(c);
+    Sprite s{cutToOpaque(whole, e), {e.u0, e.u1, e.u1, e.u0}, {e.v0, e.v0, e.v1, e.v1}, false};
+    if (shiftOntoTexelCentres(whole, img, s.corners, s.us, s.vs) || !sampledNearest(whole, img)) return s;
+    return {whole, {e.wu0, e.wu1, e.wu1, e.wu0}, {e.wv0, e.wv0, e.wv1, e.wv1}, true};
+}
+
+// Whether any of the quad can land on the display; a quad that is not a number at all cannot.
+bool onDisplay(const Quad& q) {
+    const float minX = std::min({q.x[0], q.x[1], q.x[2], q.x[3]});
+    const float maxX = std::max({q.x[0], q.x[1], q.x[2], q.x[3]});
+    const float minY = std::min({q.y[0], q.y[1], q.y[2], q.y[3]});
+    const float maxY = std::max({q.y[0], q.y[1], q.y[2], q.y[3]});
+    return maxX > 0.0f && minX < rd.width && maxY > 0.0f && minY < rd.height;
+}
+
+// Counts the next quad into the last batch when it can share its draw call, else into a new one.
+// Mask draws always take their own program, which snaps where the vertex asks. Plain draws
+// shortly after a magnified one stay in its batch (their vertices ask for no snap), so a step
+// that mixes the two, like the motes, costs one draw call and not one a draw.
+void joinBatch(const TextureEntry& e, bool mask, bool snap) {
+    const int32_t quadIndex = static_cast<int32_t>(rd.vertices.size() / 4);
+    const Batch* last = rd.batches.empty() ? nullptr : &rd.batches.back();
+    const bool join = last != nullptr && last->texture == e.texture && last->mask == mask &&
+                      (mask || last->snap == snap || (last->snap && quadIndex - last->lastSnapQuad < kSnapTail));
+    if (!join) rd.batches.push_back({e.texture, e.texelW, e.texelH, mask, snap, quadIndex, quadIndex, 0});
+    if (snap) rd.batches.back().lastSnapQuad = quadIndex;
+    ++rd.batches.back().quads;
+}
+
+// The buffers hold all that one flush may send: they are sent before another quad joins.
+bool buffersFull() {
+    return rd.vertices.size() / 4 >= static_cast<size_t>(kMaxQuads) || rd.batches.size() >= kMaxBatches;
+}
+
 uint8_t channel(int32_t c) { return static_cast<uint8_t>(std::clamp(c, 0, 255)); }
+
+// The sprite's four corners, tinted by the state's colour and alpha, clamped as the renderer promises.
+void writeVertices(const Sprite& s, const DrawState& state) {
+    const float a = std::isnan(state.alpha) ? 0.0f : std::clamp(state.alpha, 0.0f, 1.0f);
+    const uint8_t r = channel(state.r), g = channel(state.g), b = channel(state.b);
+    const uint8_t a8 = static_cast<uint8_t>(std::lround(a * 255.0f));
+    const uint8_t nearest = s.snap ? 255 : 0;
+    for (int i = 0; i < 4; ++i)
+        rd.vertices.push_back({s.corners.x[i], s.corners.y[i], s.us[i], s.vs[i], r, g, b, a8, nearest, {0, 0, 0}});
+}
 
 // Makes one of the sprite programs current, linking it the first time.
 void useProgram(int which) {
@@ -425,12 +511,14 @@ void growStream(Renderer::Stream& stream, int32_t quads) {
 void flush() {
     const int32_t quads = static_cast<int32_t>(rd.vertices.size() / 4);
     if (quads == 0) return;
-    if (rd.probe == RenderProbe::noSubmit) {
+#ifdef ORVANE_RENDER_PROBES
+    if (!probeSendsToGl()) {
         rd.building.quads += quads;
         rd.vertices.clear();
         rd.batches.clear();
         return;
     }
+#endif
     Renderer::Stream& stream = rd.streams[rd.nextStream];
     rd.nextStream = (rd.nextStream + 1) % kStreamBuffers;
     gl.BindVertexArray(stream.vao);
@@ -471,20 +559,6 @@ void flush() {
 
 void registerImage(Image* image) { rd.registered.push_back(image); }
 
-void setRenderProbe(RenderProbe probe) {
-    rd.probe = probe;
-    if (!rd.ready) return;
-    // One pixel of scissor keeps the vertex work and drops nearly all of the fill.
-    if (probe == RenderProbe::noFill) {
-        gl.Enable(GL_SCISSOR_TEST);
-        gl.Scissor(0, 0, 1, 1);
-    } else {
-        gl.Disable(GL_SCISSOR_TEST);
-    }
-}
-
-void captureNextDraws(std::vector<DrawCommand>* into) { rd.capture = into; }
-
 void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t drawableHeight) {
     loadGl();
     // A new context has none of the old textures.
@@ -515,10 +589,11 @@ void rendererInit(int32_t width, int32_t height, int32_t drawableWidth, int32_t 
         gl.BindBuffer(GL_ARRAY_BUFFER, stream.vbo);
         stream.quads = 0;  // given room by the first flush that writes it
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, rd.ibo);
-        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
-        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
-        gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(20));
+        const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+        gl.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, nearest)));
         for (GLuint a = 0; a < 4; ++a) gl.EnableVertexAttribArray(a);
     }
     rd.nextStream = 0;
@@ -540,73 +615,17 @@ void rendererDraw(const std::vector<DrawCommand>& commands) {
     if (!rd.ready) return;
     placeRegistered();  // nothing to do once every loaded picture has its place
     rd.building = FrameStats{};
-    if (rd.capture != nullptr) {
-        *rd.capture = commands;
-        rd.capture = nullptr;
-    }
+#ifdef ORVANE_RENDER_PROBES
+    probeFrame(commands);
+#endif
     for (const DrawCommand& c : commands) {
-        if (c.image == nullptr) continue;
-        // The texture slot is the backend's own field of the picture.
-        Image& img = const_cast<Image&>(*c.image);
-        place(img);
-        if (img.backendSlot < 0) continue;
-        const TextureEntry& e = rd.entries[static_cast<size_t>(img.backendSlot)];
-        if (e.empty) continue;
-        const Quad whole = quadCorners(c);
-        // The drawing is affine in the picture's own coordinates, so the cut rectangle's
-        // corners lie at the same shares along the whole quad's edges. Blended as (1-f)a + fb,
-        // a corner on the picture's own edge comes out exactly where it was, so the pixels
-        // along an uncut edge stay those the whole quad had.
-        Quad q;
-        {
-            const auto mix = [](float a, float b, float f) { return (1.0f - f) * a + f * b; };
-            const float fx[4] = {e.fx0, e.fx1, e.fx1, e.fx0};
-            const float fy[4] = {e.fy0, e.fy0, e.fy1, e.fy1};
-            for (int i = 0; i < 4; ++i) {
-                q.x[i] = mix(mix(whole.x[0], whole.x[1], fx[i]), mix(whole.x[3], whole.x[2], fx[i]), fy[i]);
-                q.y[i] = mix(mix(whole.y[0], whole.y[1], fx[i]), mix(whole.y[3], whole.y[2], fx[i]), fy[i]);
-            }
-        }
-        float us[4] = {e.u0, e.u1, e.u1, e.u0};
-        float vs[4] = {e.v0, e.v0, e.v1, e.v1};
-        bool snap = false;
-        // Unturned at exactly its size: texel centres by the shift. Otherwise, if larger, the
-        // snap program, on the whole quad: a nearest-filtered draw's texel boundaries then fall
-        // on exactly the pixels they always did. Such draws are few; the cut saves little there.
-        if (!shiftOntoTexelCentres(whole, img, q, us, vs) && sampledNearest(whole, img)) {
-            snap = true;
-            q = whole;
-            const float wus[4] = {e.wu0, e.wu1, e.wu1, e.wu0};
-            const float wvs[4] = {e.wv0, e.wv0, e.wv1, e.wv1};
-            std::copy(wus, wus + 4, us);
-            std::copy(wvs, wvs + 4, vs);
-        }
-        const float minX = std::min({q.x[0], q.x[1], q.x[2], q.x[3]});
-        const float maxX = std::max({q.x[0], q.x[1], q.x[2], q.x[3]});
-        const float minY = std::min({q.y[0], q.y[1], q.y[2], q.y[3]});
-        const float maxY = std::max({q.y[0], q.y[1], q.y[2], q.y[3]});
-        // Wholly off the display, or not a number at all: nothing to send.
-        if (!(maxX > 0.0f && minX < rd.width && maxY > 0.0f && minY < rd.height)) continue;
-
-        if (rd.vertices.size() / 4 >= static_cast<size_t>(kMaxQuads) || rd.batches.size() >= kMaxBatches) flush();
-        const bool mask = c.state.blend == BlendMode::mask;
-        // Mask draws always take their own program, which snaps where the vertex asks. Plain
-        // draws shortly after a magnified one stay in its batch (their vertices ask for no snap),
-        // so a step that mixes the two, like the motes, costs one draw call and not one a draw.
-        const int32_t quadIndex = static_cast<int32_t>(rd.vertices.size() / 4);
-        const Batch* last = rd.batches.empty() ? nullptr : &rd.batches.back();
-        const bool join = last != nullptr && last->texture == e.texture && last->mask == mask &&
-                          (mask || last->snap == snap || (last->snap && quadIndex - last->lastSnapQuad < kSnapTail));
-        if (!join) rd.batches.push_back({e.texture, e.texelW, e.texelH, mask, snap, quadIndex, quadIndex, 0});
-        if (snap) rd.batches.back().lastSnapQuad = quadIndex;
-        ++rd.batches.back().quads;
-
-        const float a = std::isnan(c.state.alpha) ? 0.0f : std::clamp(c.state.alpha, 0.0f, 1.0f);
-        const uint8_t r = channel(c.state.r), g = channel(c.state.g), b = channel(c.state.b);
-        const uint8_t a8 = static_cast<uint8_t>(std::lround(a * 255.0f));
-        const uint8_t nearest = snap ? 255 : 0;
-        for (int i = 0; i < 4; ++i)
-            rd.vertices.push_back({q.x[i], q.y[i], us[i], vs[i], r, g, b, a8, nearest, {0, 0, 0}});
+        const TextureEntry* e = placeOf(c);
+        if (e == nullptr) continue;
+        const Sprite s = spriteFor(c, *e);
+        if (!onDisplay(s.corners)) continue;
+        if (buffersFull()) flush();
+        joinBatch(*e, c.state.blend == BlendMode::mask, s.snap);
+        writeVertices(s, c.state);
     }
     flush();
     rd.stats = rd.building;

@@ -53,11 +53,4 @@ FrameStats lastFrameStats();
 // Benchmarks turn the 60 a second pacing off to see what a frame costs.
 void setPresentPacing(bool on);
 
-// Benchmarks only: where a frame's drawing time goes. noFill keeps every GL call but
-// lets only one pixel through the scissor; noSubmit builds the vertices and sends nothing.
-enum class RenderProbe { full, noFill, noSubmit };
-void setRenderProbe(RenderProbe probe);
-// Benchmarks only: the next frame drawn copies its draw list into `into` (once).
-void captureNextDraws(std::vector<DrawCommand>* into);
-
 }  // namespace plat::sdl

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/data_files.h"
 #include "platform/interface/clock.h"
 #include "platform/interface/console.h"
 #include "platform/interface/draw.h"
@@ -16,9 +17,10 @@ namespace orvane {
 
 namespace {
 
-plat::Image* load(const std::string& folder, const char* literal) {
-    return plat::loadImage(folder + literal);
-}
+// Every data file lies in the folder data beside the program.
+std::string dataPath(const std::string& folder, const char* name) { return folder + "/data/" + name; }
+
+plat::Image* load(const std::string& folder, const char* name) { return plat::loadImage(dataPath(folder, name)); }
 
 }  // namespace
 
@@ -27,30 +29,22 @@ void loadResources(GameState& g) {
     const std::string folder = plat::programFolder();
     GameImages& im = g.images;
     // Load order is fixed; every picture is loaded before any display exists.
-    im.black3 = load(folder, "/data/black3.png");
-    im.square = load(folder, "/data/square.png");
-    im.triangle = load(folder, "/data/triangle.png");
-    im.background = load(folder, "/data/background.png");
-    im.title = load(folder, "/data/title.png");
-    im.leaf2 = load(folder, "/data/leaf2.png");
-    im.sun[0] = load(folder, "/data/sun1.png");
-    im.sun[1] = load(folder, "/data/sun2.png");
-    im.sun[2] = load(folder, "/data/sun3.png");
-    im.sun[3] = load(folder, "/data/sun4.png");
-    im.sun[4] = load(folder, "/data/sun5.png");
-    im.wing = load(folder, "/data/wing.png");
-    im.wisp = load(folder, "/data/wisp.png");
-    im.pendant = load(folder, "/data/pendant.png");
-    im.ring = load(folder, "/data/ring.png");
-    im.body2 = load(folder, "/data/body2.png");
-    im.body = load(folder, "/data/body.png");
-    im.wing4 = load(folder, "/data/wing4.png");
-    im.tail = load(folder, "/data/tail.png");
-    im.banner[0] = load(folder, "/data/1.png");
-    im.banner[1] = load(folder, "/data/2.png");
-    im.banner[2] = load(folder, "/data/3.png");
-    im.banner[3] = load(folder, "/data/4.png");
-    im.banner[4] = load(folder, "/data/5.png");
+    im.black3 = load(folder, data::black3);
+    im.square = load(folder, data::square);
+    im.triangle = load(folder, data::triangle);
+    im.background = load(folder, data::background);
+    im.title = load(folder, data::title);
+    im.leaf2 = load(folder, data::leaf2);
+    for (int i = 0; i < 5; ++i) im.sun[i] = load(folder, data::sun[i]);
+    im.wing = load(folder, data::wing);
+    im.wisp = load(folder, data::wisp);
+    im.pendant = load(folder, data::pendant);
+    im.ring = load(folder, data::ring);
+    im.body2 = load(folder, data::body2);
+    im.body = load(folder, data::body);
+    im.wing4 = load(folder, data::wing4);
+    im.tail = load(folder, data::tail);
+    for (int i = 0; i < 5; ++i) im.banner[i] = load(folder, data::banner[i]);
 
     plat::setImagePivot(im.black3, 30, 18);
     plat::setImagePivot(im.square, 13, 12);
@@ -71,7 +65,7 @@ void loadResources(GameState& g) {
     plat::setImagePivot(im.wing4, -24, 83);
     plat::setImagePivot(im.tail, 9, -20);
 
-    g.music = plat::loadSound(folder + "/data/Guitar+Violin.ogg");
+    g.music = plat::loadSound(dataPath(folder, data::music));
     g.musicChannel = plat::allocateChannel();
     plat::setChannelVolume(g.musicChannel, 0.75f);
 }

@@ -7,7 +7,7 @@ namespace datagen {
 // Writes the 24 PNG pictures into dir (which must exist).
 void writePictures(const std::string& dir);
 
-// Renders and encodes "Guitar+Violin.ogg" (141 s, 44100 Hz, stereo) into path.
+// Renders and encodes the music track (141 s, 44100 Hz, stereo) into path.
 void writeMusic(const std::string& path);
 
 }  // namespace datagen

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "datagen.h"
+#include "game/data_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
         std::thread music([&] {
             try {
                 const auto m0 = Clock::now();
-                datagen::writeMusic(dir + "/Guitar+Violin.ogg");
+                datagen::writeMusic(dir + "/" + orvane::data::music);
                 musicSeconds = std::chrono::duration<double>(Clock::now() - m0).count();
             } catch (...) {
                 musicError = std::current_exception();

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "datagen.h"
+#include "game/data_files.h"
 #include "glyphs.h"
 #include "raster.h"
 
 namespace datagen {
 namespace {
+
+namespace data = orvane::data;
 
 // Pictures the game tints black carry their shape in alpha alone.
 constexpr Rgb ink{0, 0, 0};
@@ -38,7 +41,7 @@ std::vector<Vec> ray(Vec c, double deg, double r0, double r1, double w) {
 void blob(const std::string& dir) {
     Canvas c(60, 36, ink);
     c.paint([](Vec p) { return smoothstep(1.0, 0.8, length({(p.x - 30) / 23, (p.y - 18) / 16})); }, ink);
-    save(c, dir, "black3.png");
+    save(c, dir, data::black3);
 }
 
 // Mote: a small soft-cornered square centred on (13, 12).
@@ -52,7 +55,7 @@ void mote(const std::string& dir) {
             return clamp01(0.5 - d / 1.4);
         },
         ink);
-    save(c, dir, "square.png");
+    save(c, dir, data::square);
 }
 
 // A rounded triangle with its centroid on the pivot (54, 76).
@@ -62,7 +65,7 @@ void triangle(const std::string& dir) {
     std::vector<Vec> v;
     for (double deg : {-90.0, 30.0, 150.0}) v.push_back(polar(centroid, 52.0, deg));
     c.paint([&](Vec p) { return coverage(sdPolygon(p, v) - 4); }, ink);
-    save(c, dir, "triangle.png");
+    save(c, dir, data::triangle);
 }
 
 // Value noise for the backdrop's clouds.
@@ -114,7 +117,7 @@ void background(const std::string& dir) {
             c.setOpaque(x, y, {col.r * shade + dither, col.g * shade + dither, col.b * shade + dither});
         }
     }
-    save(c, dir, "background.png");
+    save(c, dir, data::background);
 }
 
 // "Orvane" in stroked letters with a small vine flourish beneath, centred on (108, 54).
@@ -145,7 +148,7 @@ void title(const std::string& dir) {
                                          [](double t) { return 0.5 + 3.2 * std::pow(std::sin(pi * t), 0.8); });
         paintStroke(c, leaf, ink);
     }
-    save(c, dir, "title.png");
+    save(c, dir, data::title);
 }
 
 // Leaf: the stalk ends at the pivot (30, 80) and the blade grows up and outward from it.
@@ -175,7 +178,7 @@ void leaf(const std::string& dir) {
             c.cut([&](Vec x) { return 0.5 * coverage(vein.distance(x)); });
         }
     }
-    save(c, dir, "leaf2.png");
+    save(c, dir, data::leaf2);
 }
 
 // The pointer sun: five rings centred on their pivots. Ring 1 is the solid core; the others
@@ -191,7 +194,7 @@ void suns(const std::string& dir) {
         }
         c.cut([&](Vec p) { return coverage(sdRing(p, o, 10, 1.2)); });
         c.cut([&](Vec p) { return coverage(sdCircle(p, polar(o, 5, -60), 2.2)); });
-        save(c, dir, "sun1.png");
+        save(c, dir, data::sun[0]);
     }
     {
         Canvas c(140, 134, ink);
@@ -201,7 +204,7 @@ void suns(const std::string& dir) {
             const auto v = ray(o, k * 15.0, 55.5, k % 2 ? 62 : 65.5, k % 2 ? 2.4 : 3.4);
             c.paint([&](Vec p) { return coverage(sdPolygon(p, v)); }, ink);
         }
-        save(c, dir, "sun2.png");
+        save(c, dir, data::sun[1]);
     }
     {
         Canvas c(116, 120, ink);
@@ -212,7 +215,7 @@ void suns(const std::string& dir) {
             paintStroke(c, dash, ink);
             c.paint([&](Vec p) { return coverage(sdCircle(p, polar(o, 52.5, k * 30.0 + 24), 2.6)); }, ink);
         }
-        save(c, dir, "sun3.png");
+        save(c, dir, data::sun[2]);
     }
     {
         Canvas c(240, 250, ink);
@@ -228,7 +231,7 @@ void suns(const std::string& dir) {
                                             [](double t) { return 5.2 - 4.4 * t; });
             paintStroke(c, arm, ink);
         }
-        save(c, dir, "sun4.png");
+        save(c, dir, data::sun[3]);
     }
     {
         Canvas c(350, 334, ink);
@@ -239,7 +242,7 @@ void suns(const std::string& dir) {
             const auto v = ray(o, k * 11.25, 121, longRay ? 164 : 146, longRay ? 4.2 : 3.0);
             c.paint([&](Vec p) { return coverage(sdPolygon(p, v)); }, ink);
         }
-        save(c, dir, "sun5.png");
+        save(c, dir, data::sun[4]);
     }
 }
 
@@ -273,7 +276,7 @@ void body(const std::string& dir) {
                 return grey(col.r - 40 * edge);
             });
     for (double s : {-1.0, 1.0}) c.paint([&](Vec p) { return coverage(sdCircle(p, {42 + s * 4.5, 13}, 2.4)); }, grey(80));
-    save(c, dir, "body.png");
+    save(c, dir, data::body);
 }
 
 // Body of kinds 1 to 4: a lit orb with a fine inner ring, centred on (42, 40).
@@ -286,7 +289,7 @@ void body2(const std::string& dir) {
         c.paint([&](Vec p) { return coverage(sdCircle(p, polar(o, 10, k * 60.0 + 30), 1.8)); }, grey(185));
     }
     c.paint([&](Vec p) { return 0.9 * coverage(sdCircle(p, {35, 32}, 4.5)); }, grey(255));
-    save(c, dir, "body2.png");
+    save(c, dir, data::body2);
 }
 
 // Kind 0 wing: a veined petal starting 20 px right of the body's point (pivot (-20, 56)).
@@ -303,7 +306,7 @@ void wing(const std::string& dir) {
         // Veins stay inside the blade, clear of its rim.
         c.paint([&](Vec p) { return 0.9 * coverage(vein.distance(p)) * coverage(blade.distance(p) + 3); }, grey(200));
     }
-    save(c, dir, "wing.png");
+    save(c, dir, data::wing);
 }
 
 // A light streak that thins and fades toward its end, with a slightly darker rim.
@@ -322,7 +325,7 @@ void wisp(const std::string& dir) {
     Canvas c(110, 110, paper);
     const Stroke s = bezierStroke({5, 5}, {62, 18}, {104, 104}, 48, [](double t) { return 0.6 + 5 * std::pow(1 - t, 0.8); });
     paintStreamer(c, s, 0.6, 252);
-    save(c, dir, "wisp.png");
+    save(c, dir, data::wisp);
 }
 
 // Kind 2 pendant: a bead hanging on a thread from its pivot (23, 0).
@@ -333,7 +336,7 @@ void pendant(const std::string& dir) {
     c.paint([&](Vec p) { return coverage(sd(p)); }, [](Vec p) { return litGrey(p, {23, 50}, 16, 250); });
     c.paint([&](Vec p) { return coverage(sdCircle(p, {23, 31.5}, 3.2)); }, grey(215));
     c.paint([&](Vec p) { return 0.85 * coverage(sdCircle(p, {18.5, 47}, 3.2)); }, grey(255));
-    save(c, dir, "pendant.png");
+    save(c, dir, data::pendant);
 }
 
 // Kind 3 ring: centred on its pivot (18, 18), with a bead on the inside of its lower edge,
@@ -343,7 +346,7 @@ void ring(const std::string& dir) {
     const Vec o{18, 18};
     c.paint([&](Vec p) { return coverage(sdRing(p, o, 12.5, 3.3)); }, [&](Vec p) { return litGrey(p, o, 16, 250); });
     c.paint([&](Vec p) { return coverage(sdCircle(p, {18, 25.6}, 2.4)); }, grey(230));
-    save(c, dir, "ring.png");
+    save(c, dir, data::ring);
 }
 
 // Kind 4 wing: a long barbed feather that begins 24 px right of the body's point (pivot (-24, 83)).
@@ -363,7 +366,7 @@ void wing4(const std::string& dir) {
             return grey(250 - 22 * barbs * smoothstep(1.0, 4.0, dShaft) - 30 * edge);
         });
     paintStroke(c, shaft, grey(195));
-    save(c, dir, "wing4.png");
+    save(c, dir, data::wing4);
 }
 
 // Kind 4 tail piece: a wavy streamer hanging from 20 px below its pivot (9, -20).
@@ -381,7 +384,7 @@ void tail(const std::string& dir) {
     spine.finish();
     paintStreamer(c, s, 0.5, 250);
     paintStroke(c, spine, grey(212), 0.8);
-    save(c, dir, "tail.png");
+    save(c, dir, data::tail);
 }
 
 // Stage banners: the stage number in a thin ring, 84 px square, placed by its top-left corner.
@@ -392,7 +395,7 @@ void banners(const std::string& dir) {
         c.paint([&](Vec p) { return coverage(sdRing(p, o, 38.5, 2.2)); }, ink);
         c.paint([&](Vec p) { return 0.6 * coverage(sdRing(p, o, 33, 0.8)); }, ink);
         for (const Stroke& s : layoutText(std::to_string(n), o, 44, 44, 3.6)) paintStroke(c, s, ink);
-        save(c, dir, std::to_string(n) + ".png");
+        save(c, dir, data::banner[n - 1]);
     }
 }
 

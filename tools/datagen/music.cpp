@@ -1,6 +1,4 @@
 // The music track: a plucked string and a bowed line over a slow A-minor progression, encoded as Ogg Vorbis.
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "datagen.h"
+#include "ogg_encode.h"
 #include "raster.h"
 
 namespace datagen {
@@ -321,81 +320,13 @@ std::vector<float> mix() {
 }
 
 void encode(const std::vector<float>& stereo, const std::string& path) {
+    const OggTrack track{2, sampleRate, 0.4f, 0x4F52564E, {{"TITLE", "Guitar and Violin"}, {"ARTIST", "Orvane"}}};
+    const std::vector<uint8_t> bytes = encodeOgg(track, static_cast<int64_t>(stereo.size() / 2),
+                                                 [&](int channel, int64_t frame) { return stereo[frame * 2 + channel]; });
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, sampleRate, 0.4f) != 0) {
-        vorbis_info_clear(&vi);
-        std::fclose(f);
-        throw std::runtime_error("vorbisenc refused the settings");
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_comment_add_tag(&vc, "TITLE", "Guitar and Violin");
-    vorbis_comment_add_tag(&vc, "ARTIST", "Orvane");
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 0x4F52564E);  // a fixed serial keeps the bytes the same on every run
-    bool ok = true;
-    auto writePage = [&](const ogg_page& og) {
-        ok = ok && std::fwrite(og.header, 1, og.header_len, f) == static_cast<size_t>(og.header_len);
-        ok = ok && std::fwrite(og.body, 1, og.body_len, f) == static_cast<size_t>(og.body_len);
-    };
-    {
-        ogg_packet header, comments, codebooks;
-        vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
-        ogg_stream_packetin(&os, &header);
-        ogg_stream_packetin(&os, &comments);
-        ogg_stream_packetin(&os, &codebooks);
-        ogg_page og;
-        while (ogg_stream_flush(&os, &og) != 0) writePage(og);
-    }
-    const int64_t frames = static_cast<int64_t>(stereo.size() / 2);
-    constexpr int chunk = 4096;
-    bool eos = false;
-    for (int64_t at = 0; !eos;) {
-        const int n = static_cast<int>(std::min<int64_t>(chunk, frames - at));
-        if (n > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i) {
-                buf[0][i] = stereo[(at + i) * 2];
-                buf[1][i] = stereo[(at + i) * 2 + 1];
-            }
-            vorbis_analysis_wrote(&vd, n);
-            at += n;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);  // end of stream
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                ogg_page og;
-                while (!eos && ogg_stream_pageout(&os, &og) != 0) {
-                    writePage(og);
-                    if (ogg_page_eos(&og)) eos = true;
-                }
-            }
-        }
-        if (n <= 0 && !eos) {
-            // Everything was flushed without an end-of-stream page; should not happen.
-            ok = false;
-            break;
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) throw std::runtime_error("failed writing " + path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0 || !written) throw std::runtime_error("failed writing " + path);
 }
 
 }  // namespace

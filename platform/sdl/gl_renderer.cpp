@@ -192,17 +192,22 @@ struct Renderer {
 };
 Renderer rd;
 
+// Throws with the driver's log when compiling a shader or linking a program failed.
+void requireSuccess(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus, PFNGLGETSHADERINFOLOGPROC getLog,
+                    const char* failure) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return;
+    char log[1024] = {};
+    getLog(object, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string(failure) + log);
+}
+
 GLuint compile(GLenum type, const char* source) {
     const GLuint s = gl.CreateShader(type);
     gl.ShaderSource(s, 1, &source, nullptr);
     gl.CompileShader(s);
-    GLint ok = 0;
-    gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("cannot compile the sprite shader: ") + log);
-    }
+    requireSuccess(s, GL_COMPILE_STATUS, gl.GetShaderiv, gl.GetShaderInfoLog, "cannot compile the sprite shader: ");
     return s;
 }
 
@@ -212,13 +217,7 @@ GLuint linkProgram(const char* fragmentSource) {
     gl.AttachShader(program, compile(GL_VERTEX_SHADER, kVertexShader));
     gl.AttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentSource));
     gl.LinkProgram(program);
-    GLint ok = 0;
-    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("cannot link the sprite shader: ") + log);
-    }
+    requireSuccess(program, GL_LINK_STATUS, gl.GetProgramiv, gl.GetProgramInfoLog, "cannot link the sprite shader: ");
     gl.UseProgram(program);
     gl.Uniform2f(gl.GetUniformLocation(program, "uScreen"), rd.width, rd.height);
     gl.Uniform1i(gl.GetUniformLocation(program, "uTex"), 0);

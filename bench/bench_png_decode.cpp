@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data_files.h"
 #include "platform/common/png_decode.h"
 #include "platform/interface/system.h"
 
@@ -20,10 +21,8 @@ struct EncodedFile {
 const std::vector<EncodedFile>& dataSetPictures() {
     static const std::vector<EncodedFile> files = [] {
         std::vector<EncodedFile> out;
-        for (const char* f : {"black3", "square", "triangle", "background", "title", "leaf2", "sun1", "sun2", "sun3",
-                              "sun4", "sun5", "wing", "wisp", "pendant", "ring", "body2", "body", "wing4", "tail", "1",
-                              "2", "3", "4", "5"}) {
-            const std::string path = plat::programFolder() + "/data/" + f + ".png";
+        for (const char* f : orvane::data::pictures) {
+            const std::string path = plat::programFolder() + "/data/" + f;
             std::ifstream in(path, std::ios::binary);
             out.push_back({path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
         }

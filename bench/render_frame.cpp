@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/heavy_state.h"
+#include "game/data_files.h"
 #include "game/driver.h"
 #include "platform/common/ogg_decode.h"
 #include "platform/interface/system.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::string trackPath() { return plat::programFolder() + "/data/Guitar+Violin.ogg"; }
+std::string trackPath() { return plat::programFolder() + "/data/" + orvane::data::music; }
 
 void BM_DecodeWholeTrack(benchmark::State& state) {
     for (auto _ : state) {

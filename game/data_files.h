@@ -23,4 +23,9 @@ inline constexpr const char* tail = "tail.png";
 inline constexpr const char* banner[5] = {"1.png", "2.png", "3.png", "4.png", "5.png"};
 inline constexpr const char* music = "Guitar+Violin.ogg";
 
+// Every picture, in the order the game loads them.
+inline constexpr const char* pictures[] = {
+    black3, square, triangle, background, title, leaf2, sun[0], sun[1], sun[2], sun[3], sun[4], wing,
+    wisp, pendant, ring, body2, body, wing4, tail, banner[0], banner[1], banner[2], banner[3], banner[4]};
+
 }  // namespace orvane::data

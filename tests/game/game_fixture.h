@@ -28,6 +28,12 @@ protected:
             if (g->flyers.alive[static_cast<size_t>(i)] == 1) return i;
         return -1;
     }
+    // Tips in use: slot 0 and the extra ones.
+    int32_t activeTips() const {
+        int32_t n = 0;
+        for (int32_t t = 0; t <= g->tipLimit; ++t) n += g->tips.free[static_cast<size_t>(t)] == 0;
+        return n;
+    }
 
     std::unique_ptr<GameState> g;
 };

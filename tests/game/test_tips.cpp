@@ -19,7 +19,6 @@ namespace {
 class Tips : public HeadlessGame {
 protected:
     void SetUp() override { start(); }
-    int activeTips() const { return static_cast<int>(std::count(g->tips.free.begin(), g->tips.free.end(), 0)); }
     void activate(int32_t slot, float x, float y) {
         g->tips.free[slot] = 0;
         g->tips.x[slot] = x;

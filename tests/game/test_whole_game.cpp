@@ -11,14 +11,7 @@
 namespace orvane::testing {
 namespace {
 
-class WholeGame : public HeadlessGame {
-protected:
-    int32_t activeTips() const {
-        int32_t n = 0;
-        for (int32_t t = 0; t <= g->tipLimit; ++t) n += g->tips.free[static_cast<size_t>(t)] == 0;
-        return n;
-    }
-};
+class WholeGame : public HeadlessGame {};
 
 TEST_F(WholeGame, AScriptedPlayerReachesStageFiveAndKeepsKilling) {
     start();

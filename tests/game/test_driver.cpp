@@ -10,29 +10,33 @@ namespace {
 
 class Driver : public HeadlessGame {};
 
-TEST_F(Driver, StartUpLeavesTheCountersForTheFirstFrame) {
+// What the player meets: the music already playing at three-quarter volume, an 800 x 600
+// window paced at 60 with no system pointer, and in the first frame every picture blended by
+// its alpha and the title, black, 100 pixels above the top plus the first frame's half-pixel drift.
+TEST_F(Driver, TheFirstFrameShowsTheTitleJustAboveTheTopOfAWindow) {
     start();
-    EXPECT_EQ(g->W, 800);
-    EXPECT_EQ(g->H, 600);
-    EXPECT_EQ(g->animClock, 0);
-    EXPECT_FLOAT_EQ(g->scrollSpeed, 0.5f);
-    EXPECT_FLOAT_EQ(g->titleY, -100.0f);
-    EXPECT_EQ(g->stage, 1);
-    EXPECT_EQ(g->tipFloor, 1);
-    EXPECT_EQ(g->tipLimit, 100);
-    EXPECT_EQ(g->segmentLimit, 15000);
-    EXPECT_EQ(g->moteLimit, 10);
-    EXPECT_FLOAT_EQ(g->banner1Out, 3.0f);
-    EXPECT_EQ(g->segments.x.size(), 1000001u);
-    EXPECT_EQ(g->flyers.x.size(), 1100u);
-    EXPECT_EQ(g->motes.x.size(), 11u);
-    EXPECT_EQ(g->ringAlpha.size(), 50u);
-    // The music is playing at three-quarter volume when the loop begins.
     ASSERT_EQ(plat::headless::plays().size(), 1u);
-    EXPECT_FLOAT_EQ(plat::headless::plays()[0].volume, 0.75f);
-    EXPECT_FALSE(plat::headless::openedDisplay().fullScreen);
-    EXPECT_EQ(plat::drawState().blend, plat::BlendMode::alpha);
+    EXPECT_EQ(plat::headless::plays()[0].volume, 0.75f);
+    const plat::headless::OpenedDisplay d = plat::headless::openedDisplay();
+    EXPECT_EQ(d.width, 800);
+    EXPECT_EQ(d.height, 600);
+    EXPECT_FALSE(d.fullScreen);
+    EXPECT_EQ(d.hertz, 60);
     EXPECT_TRUE(plat::headless::pointerHidden());
+
+    frames(1);
+    int titles = 0;
+    for (const plat::DrawCommand& c : draws()) {
+        EXPECT_EQ(c.state.blend, plat::BlendMode::alpha);
+        if (c.image != g->images.title) continue;
+        ++titles;
+        EXPECT_EQ(c.x, 400.0f);
+        EXPECT_EQ(c.y, -99.5f);
+        EXPECT_EQ(c.state.r, 0);
+        EXPECT_EQ(c.state.g, 0);
+        EXPECT_EQ(c.state.b, 0);
+    }
+    EXPECT_EQ(titles, 1);
 }
 
 // Every table reads zero in every slot once created, even where an earlier game wrote.

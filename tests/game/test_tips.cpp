@@ -171,7 +171,7 @@ TEST_F(Tips, CursorReturnsToSlotOneAfterTheLastSlot) {
 
 // Both passes run up to their tables' last slots, bounds included.
 TEST_F(Tips, TheLastTipSlotLaysAndTheLastRingSlotSprouts) {
-    const int32_t last = g->tipLimit;
+    const int32_t last = 100;  // the tip table has slots 0 to 100
     activate(last, 250.0f, 300.0f);
     g->extraTips = 1;
     g->tipSpeed = 2;

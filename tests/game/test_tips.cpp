@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "game/driver.h"
 #include "game/stem.h"
@@ -200,15 +201,42 @@ TEST_F(Tips, TheLastTipSlotLaysAndTheLastRingSlotSprouts) {
     }
 }
 
+// Branching takes one draw for every ring slot, 0 to segmentLimit, whatever comes of it: a
+// slot whose draw comes up 10 but cannot sprout takes no second one. The generator must stand
+// where that many draws, counted from the ring's size on each display, leave it.
 TEST_F(Tips, BranchingDrawsOnceForEverySlotWhenNothingCanSprout) {
-    // With no allowance every slot still takes its one draw.
-    plat::seedRandom(77);
-    for (int32_t j = 0; j <= g->segmentLimit; ++j) plat::randomInt(1, 900);
-    const int32_t expected = plat::randomInt(1, 1 << 30);
-    plat::seedRandom(77);
-    branchTips(*g);
-    EXPECT_EQ(plat::randomInt(1, 1 << 30), expected);
-    EXPECT_EQ(activeTips(), 1);
+    struct Case {
+        const char* name;
+        DisplayChoice display;
+        std::vector<plat::DisplayMode> modes;
+        int32_t allowance;
+        int32_t draws;
+    };
+    const Case cases[] = {
+        {"no allowance", DisplayChoice::window800x600, {}, 0, 15001},
+        {"ring below the sprouting height", DisplayChoice::window800x600, {}, 10, 15001},  // at H + 100
+        {"ring of a tall display", DisplayChoice::desktop, {{1280, 1024, 32, 60}}, 10, 12001},
+    };
+    constexpr uint64_t kSeed = 77;
+    const auto probeAfter = [](int32_t draws) {
+        plat::seedRandom(kSeed);
+        for (int32_t k = 0; k < draws; ++k) plat::randomInt(1, 900);
+        return plat::randomInt(1, 1 << 30);
+    };
+    for (const Case& c : cases) {
+        plat::headless::reset();
+        plat::headless::setDisplayModes(c.modes);
+        start(c.display, false);
+        g->tipAllowance = c.allowance;
+        plat::seedRandom(kSeed);
+        branchTips(*g);
+        const int32_t probe = plat::randomInt(1, 1 << 30);
+        EXPECT_EQ(activeTips(), 1) << c.name;
+        EXPECT_EQ(probe, probeAfter(c.draws)) << c.name;
+        // The probe tells the neighbouring counts apart.
+        EXPECT_NE(probe, probeAfter(c.draws - 1)) << c.name;
+        EXPECT_NE(probe, probeAfter(c.draws + 1)) << c.name;
+    }
 }
 
 TEST_F(Tips, BranchDrawsTheSlotThenTheSwayPhase) {

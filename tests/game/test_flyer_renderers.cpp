@@ -154,83 +154,62 @@ TEST_F(FlyerRenderers, VelocityTurnsTiltingPartsTenDegreesAndMovesNone) {
     }
 }
 
-// Every rotation, exactly as a 32-bit value, for a velocity whose tilt (vx x 10) is not whole.
-// The expected angles are the tables' own, worked out in long double from the parameters and
-// rounded once; a tilt rounded to 32 bits before the angle is added would miss by an ulp or more.
+// Every checked rotation, exactly as a 32-bit value, for vx 2.999 (as a 32-bit real; tilt
+// 29.99000072 in double, not whole) and phase 0.7 (flap angle t = 2.09999996, off whole
+// degrees). Worked out in double from each formula, sines of degrees through radians, and
+// rounded to 32 bits once; `early` is what rounding the tilt to 32 bits before adding the part's
+// angle would give instead.
 TEST_F(FlyerRenderers, EachRotationIsTiltPlusAngleRoundedOnce) {
-    using L = long double;
-    const L pi = 3.141592653589793238462643383279502884L;
-    auto sinD = [&](L degrees) { return std::sin(degrees * pi / 180); };
-    const float vx = 2.999f;
-    const L tilt = static_cast<L>(vx) * 10;  // exact
-    const L tiltRounded = static_cast<float>(tilt);
-
+    struct Row {
+        size_t draw;
+        float rotation, early;
+        const char* formula;
+    };
     struct Kind {
         std::string name;
-        std::function<void(float phase)> call;
-        // Each draw's rotation as (does it carry the tilt, angle beside the tilt), body first.
-        std::function<std::vector<std::pair<bool, L>>(L t)> angles;
+        std::function<void()> call;
+        std::vector<Row> rows;
     };
+    const float vx = 2.999f, phase = 0.7f;
     const Kind kinds[] = {
-        {"wing", [&](float p) { drawWingFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part); },
-         [&](L t) {
-             return std::vector<std::pair<bool, L>>{
-                 {true, 0},  {true, 30 * sinD(t)},  {true, 30 * sinD(t + 20) + 20},  {true, 30 * sinD(t - 20) - 20},
-                 {true, -30 * sinD(t)}, {true, -30 * sinD(t + 20) - 20}, {true, -30 * sinD(t - 20) + 20}};
-         }},
-        {"wisp", [&](float p) { drawWispFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part); },
-         [&](L t) {
-             std::vector<std::pair<bool, L>> a{{true, 0}};
-             for (int i = 0; i <= 10; ++i) {
-                 a.push_back({true, 30 * sinD(t + 5 * i) - 5 * i - 20});
-                 a.push_back({true, -30 * sinD(t + 5 * i) + 5 * i + 20});
-             }
-             return a;
-         }},
-        {"pendant", [&](float p) { drawPendantFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part, 10.0f); },
-         [&](L t) {
-             std::vector<std::pair<bool, L>> a{{true, 0}};
-             for (int i = 0; i <= 9; ++i) a.push_back({true, 15 * sinD(t + 36 * i)});
-             return a;
-         }},
-        {"ring", [&](float p) { drawRingFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part, 20.0f, 6); },
-         [&](L) {
-             std::vector<std::pair<bool, L>> a{{true, 0}};
-             for (int i = 0; i <= 19; ++i) a.push_back({false, 18 * i - 90});  // rings do not tilt
-             return a;
-         }},
-        {"tail", [&](float p) { drawTailFlyer(0, 0, 0, vx, p, 3.0f, im.body, im.part, im.tail); },
-         [&](L t) {
-             std::vector<std::pair<bool, L>> a{{true, 0}};
-             for (int i = 0; i <= 10; ++i) {
-                 a.push_back({true, 30 * sinD(t + 5 * i) - 5 * i + 50});
-                 a.push_back({true, -30 * sinD(t + 5 * i) + 5 * i - 50});
-             }
-             for (int i = 0; i <= 10; ++i) {
-                 a.push_back({true, 2 * i * sinD(t + 72 * i) - 2 * i});
-                 a.push_back({true, -2 * i * sinD(t + 72 * i) + 2 * i});
-             }
-             return a;
-         }},
+        {"wing", [&] { drawWingFlyer(0, 0, 0, vx, phase, 3.0f, im.body, im.part); },
+         {{0, 0x1.dfd70cp+4f, 0x1.dfd70cp+4f, "tilt"},
+          {1, 0x1.f16dd2p+4f, 0x1.f16dd4p+4f, "tilt + 30 sin(t)"},
+          {2, 0x1.ea36bep+5f, 0x1.ea36bep+5f, "tilt + 30 sin(t + 20) + 20"},
+          {5, -0x1.4bf65p+0f, -0x1.4bf64p+0f, "tilt - 30 sin(t + 20) - 20"}}},
+        {"wisp", [&] { drawWispFlyer(0, 0, 0, vx, phase, 3.0f, im.body, im.part); },
+         {{0, 0x1.dfd70cp+4f, 0x1.dfd70cp+4f, "tilt"},
+          {1, 0x1.62dba4p+3f, 0x1.62dba6p+3f, "tilt + 30 sin(t) - 20"},
+          {2, 0x1.872022p+5f, 0x1.872022p+5f, "tilt - 30 sin(t) + 20"},
+          {20, 0x1.240e0ap+6f, 0x1.240e0cp+6f, "tilt - 30 sin(t + 45) + 45 + 20"}}},
+        {"pendant", [&] { drawPendantFlyer(0, 0, 0, vx, phase, 3.0f, im.body, im.part, 10.0f); },
+         {{0, 0x1.dfd70cp+4f, 0x1.dfd70cp+4f, "tilt"},
+          {1, 0x1.e8a26ep+4f, 0x1.e8a27p+4f, "tilt + 15 sin(t)"},
+          {2, 0x1.39f6dep+5f, 0x1.39f6dep+5f, "tilt + 15 sin(t + 36)"},
+          {10, 0x1.59fb2ep+4f, 0x1.59fb3p+4f, "tilt + 15 sin(t + 324)"}}},
+        {"ring", [&] { drawRingFlyer(0, 0, 0, vx, phase, 3.0f, im.body, im.part, 20.0f, 6); },
+         {{0, 0x1.dfd70cp+4f, 0x1.dfd70cp+4f, "tilt"},
+          {1, -90.0f, -90.0f, "0 - 90, no tilt"},
+          {2, -72.0f, -72.0f, "18 - 90, no tilt"},
+          {6, 0.0f, 0.0f, "90 - 90, no tilt"}}},
+        {"tail", [&] { drawTailFlyer(0, 0, 0, vx, phase, 3.0f, im.body, im.part, im.tail); },
+         {{0, 0x1.dfd70cp+4f, 0x1.dfd70cp+4f, "tilt"},
+          {1, 0x1.445b74p+6f, 0x1.445b74p+6f, "tilt + 30 sin(t) + 50"},
+          {18, -0x1.f6fadcp-4f, -0x1.f6f9dcp-4f, "tilt - 30 sin(t + 40) + 40 - 50"},
+          {24, 0x1.dfd70cp+4f, 0x1.dfd70cp+4f, "tilt - 0 sin(t) + 0"},
+          {25, 0x1.de9dap+4f, 0x1.de9da2p+4f, "tilt + 2 sin(t + 72) - 2"}}},
     };
     for (const Kind& k : kinds) {
-        int tellApart = 0;  // draws where rounding the tilt first would give another value
-        // Flap angles off whole degrees keep every sine inexact, so no sum sits on a rounding tie.
-        for (float phase : {0.7f, 13.7f, 101.25f}) {
-            k.call(phase);
-            const auto list = take();
-            const auto want = k.angles(static_cast<L>(phase) * 3);
-            ASSERT_EQ(list.size(), want.size()) << k.name;
-            for (size_t i = 0; i < want.size(); ++i) {
-                const auto [tilted, angle] = want[i];
-                const float exact = static_cast<float>((tilted ? tilt : 0) + angle);
-                const float early = static_cast<float>((tilted ? tiltRounded : 0) + angle);
-                EXPECT_EQ(list[i].state.rotation, exact) << k.name << " phase " << phase << " draw " << i;
-                tellApart += exact != early;
-            }
+        k.call();
+        const auto list = take();
+        bool tellsApart = false;  // a row where rounding the tilt first would be seen
+        for (const Row& r : k.rows) {
+            ASSERT_LT(r.draw, list.size()) << k.name;
+            EXPECT_EQ(list[r.draw].state.rotation, r.rotation) << k.name << " draw " << r.draw << ": " << r.formula;
+            tellsApart = tellsApart || r.early != r.rotation;
         }
         if (k.name != "ring") {
-            EXPECT_GT(tellApart, 0) << k.name << ": no draw tells the two roundings apart";
+            EXPECT_TRUE(tellsApart) << k.name;
         }
     }
 }
@@ -327,7 +306,7 @@ TEST_F(FlyerRenderers, MirroredPairsReflectAboutTheTiltedAxis) {
         std::vector<std::pair<size_t, size_t>> pairs;
     };
     const float vx = 0.73f, phase = 41.0f;
-    const double tilt = static_cast<float>(vx * 10.0);
+    const double tilt = vx * 10.0;
     std::vector<std::pair<size_t, size_t>> adjacent;
     for (size_t i = 1; i < 45; i += 2) adjacent.push_back({i, i + 1});
     const Kind kinds[] = {

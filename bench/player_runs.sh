@@ -44,6 +44,11 @@ done
 [ ${#sections[@]} -gt 0 ] || sections=(frames startup)
 
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" >/dev/null
+if grep -q '^ORVANE_BENCH:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt"; then
+    echo "player_runs: $BUILD_DIR was configured without the benchmarks (scripts/play.sh builds it so);" \
+        "run scripts/test.sh first, or name another tree with BUILD_DIR" >&2
+    exit 2
+fi
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target orvane_800x600 orvane_1024x768 orvane_data \
     swap_timer startup_timer frame_report min_sdl_present >/dev/null
 OUT=$(cd "$BUILD_DIR/out" && pwd)

@@ -37,6 +37,7 @@ struct State {
     int32_t channels = 0;
     int32_t fakeW = 64, fakeH = 64;
     std::vector<std::unique_ptr<Image>> images;
+    size_t imagesBeforeReset = 0;  // images stay alive across resets: a game may still hold them
     std::vector<std::unique_ptr<Sound>> sounds;
 };
 
@@ -70,6 +71,7 @@ void reset() {
     s.volumes.clear();
     s.channels = 0;
     s.fakeW = s.fakeH = 64;
+    s.imagesBeforeReset = s.images.size();
     clearDrawList();
     resetDrawState();
 }
@@ -95,6 +97,11 @@ float channelVolume(int32_t channel) { return st().volumes[channel]; }
 void setFakeImageSize(int32_t width, int32_t height) {
     st().fakeW = width;
     st().fakeH = height;
+}
+std::vector<const Image*> loadedImages() {
+    std::vector<const Image*> out;
+    for (size_t k = st().imagesBeforeReset; k < st().images.size(); ++k) out.push_back(st().images[k].get());
+    return out;
 }
 
 }  // namespace headless

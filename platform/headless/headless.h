@@ -36,5 +36,7 @@ float channelVolume(int32_t channel);
 
 // Images load without touching the disk: each gets this size (default 64 x 64).
 void setFakeImageSize(int32_t width, int32_t height);
+// The images loaded since the last reset, in load order, as they are now (pivots included).
+std::vector<const Image*> loadedImages();
 
 }  // namespace plat::headless

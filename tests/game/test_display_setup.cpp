@@ -1,6 +1,8 @@
-// Display set-up: the size the full-screen program takes, the ring size from the height, and the seed.
+// Resources and display set-up: the pictures' pivots, the size the full-screen program takes, the ring
+// size from the height, and the seed.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game_fixture.h"
@@ -10,6 +12,34 @@ namespace orvane::testing {
 namespace {
 
 class DisplaySetUp : public HeadlessGame {};
+
+// Every picture the start-up loads, in load order, with the pivot it leaves on it: a wrong pivot
+// draws its picture beside the point it stands for (the stem's blob beside its leaves and contact).
+TEST_F(DisplaySetUp, EveryPictureCarriesItsPivot) {
+    struct Picture {
+        const char* file;
+        float pivotX, pivotY;
+    };
+    const Picture pictures[] = {
+        {"black3.png", 30, 18},   {"square.png", 13, 12},   {"triangle.png", 54, 76}, {"background.png", 0, 0},
+        {"title.png", 108, 54},   {"leaf2.png", 30, 80},    {"sun1.png", 33, 34},     {"sun2.png", 70, 67},
+        {"sun3.png", 58, 60},     {"sun4.png", 120, 125},   {"sun5.png", 175, 167},   {"wing.png", -20, 56},
+        {"wisp.png", -20, -20},   {"pendant.png", 23, 0},   {"ring.png", 18, 18},     {"body2.png", 42, 40},
+        {"body.png", 42, 40},     {"wing4.png", -24, 83},   {"tail.png", 9, -20},     {"1.png", 0, 0},
+        {"2.png", 0, 0},          {"3.png", 0, 0},          {"4.png", 0, 0},          {"5.png", 0, 0},
+    };
+    start();
+    const std::vector<const plat::Image*> loaded = plat::headless::loadedImages();
+    ASSERT_EQ(loaded.size(), std::size(pictures));
+    for (size_t k = 0; k < loaded.size(); ++k) {
+        const Picture& p = pictures[k];
+        const std::string& path = loaded[k]->path;
+        const std::string name = std::string("/data/") + p.file;
+        EXPECT_TRUE(path.ends_with(name)) << "load " << k + 1 << ": " << path << ", not " << p.file;
+        EXPECT_EQ(loaded[k]->pivotX, p.pivotX) << p.file;
+        EXPECT_EQ(loaded[k]->pivotY, p.pivotY) << p.file;
+    }
+}
 
 TEST_F(DisplaySetUp, FullScreenTakesTheLastLandscapeModeAndShrinksTheRingAbove1000Rows) {
     struct Case {

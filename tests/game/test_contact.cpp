@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/contact.h"
@@ -29,8 +30,8 @@ struct Scene {
     // A segment at an offset from flyer 0's point; returns its slot.
     int32_t segment(float dx, float dy, float size) {
         const int32_t j = nextSlot++;
-        g.segments.x[static_cast<size_t>(j)] = 400.0f + dx;
-        g.segments.y[static_cast<size_t>(j)] = 300.0f + dy;
+        g.segments.x[static_cast<size_t>(j)] = g.flyers.x[0] + dx;
+        g.segments.y[static_cast<size_t>(j)] = g.flyers.y[0] + dy;
         g.segments.size[static_cast<size_t>(j)] = size;
         return j;
     }
@@ -38,11 +39,14 @@ struct Scene {
 
 struct BoundCase {
     const char* what;
-    float dx, dy, size;
+    float dx, dy, size;  // the segment's offset from the flyer's point
     bool touches, pushes;
+    float flyerX = 400.0f, flyerY = 300.0f;
 };
 
 // Stage 2 makes both visible: a touch heals by 0.01, a push also moves the flyer and hurts it.
+// Each case runs on a ring of one whole run of 32 slots and on a ring of one slot, which the
+// step handles apart.
 TEST(ContactBounds, TouchAndPushLimitsAreStrict) {
     const BoundCase cases[] = {
         {"30 right", 30.0f, 0.0f, 10.0f, false, false},
@@ -59,15 +63,25 @@ TEST(ContactBounds, TouchAndPushLimitsAreStrict) {
         {"size just above 2", 3.0f, 4.0f, std::nextafter(2.0f, 3.0f), true, true},
         {"slot never laid", 3.0f, 4.0f, 0.0f, false, false},
         {"still growing", 3.0f, 4.0f, 1.9f, false, false},
+        // The differences are 32-bit reals. Near 0 that decides: 0.3f + 30 is 30.3f, and
+        // 30.3f - 0.3f is exactly 30 in 32 bits but 29.9999992 in double, which would touch and
+        // heal (worked out once in Python by packing the values as 32-bit floats).
+        {"flyer at x 0.3, segment at x 30.3", 30.0f, 0.0f, 5.0f, false, false, 0.3f, 300.0f},
+        {"flyer at y 0.3, segment at y 30.3", 0.0f, 30.0f, 5.0f, false, false, 400.0f, 0.3f},
     };
     for (const BoundCase& c : cases) {
-        Scene s(2);
-        s.segment(c.dx, c.dy, c.size);
-        contactStep(s.g, 0);
-        const bool moved = s.g.flyers.vx[0] != 0.0f || s.g.flyers.vy[0] != 0.0f;
-        EXPECT_EQ(moved, c.pushes) << c.what;
-        const float expected = !c.touches ? 100.0f : c.pushes ? 100.0f - 0.3f + 0.01f : 100.01f;
-        EXPECT_FLOAT_EQ(s.g.flyers.health[0], expected) << c.what;
+        for (int32_t slots : {32, 1}) {
+            Scene s(2, slots);
+            s.g.flyers.x[0] = c.flyerX;
+            s.g.flyers.y[0] = c.flyerY;
+            s.segment(c.dx, c.dy, c.size);
+            contactStep(s.g, 0);
+            const std::string label = std::string(c.what) + ", ring of " + std::to_string(slots);
+            const bool moved = s.g.flyers.vx[0] != 0.0f || s.g.flyers.vy[0] != 0.0f;
+            EXPECT_EQ(moved, c.pushes) << label;
+            const float expected = !c.touches ? 100.0f : c.pushes ? 100.0f - 0.3f + 0.01f : 100.01f;
+            EXPECT_FLOAT_EQ(s.g.flyers.health[0], expected) << label;
+        }
     }
 }
 

@@ -45,6 +45,8 @@ void createZeroed(SegmentColumn<T>& column, size_t slots) {
 // table's forEachColumn(f) calls f(column, place) for every column, where place is the
 // column's place in the one order in which the start-up creates the columns of all four
 // tables (see createTables); the same walk writes and reads the benchmarks' state files.
+// The places interleave because the start-up's creation order does, not table by table: the
+// tips' free flags come among the segment columns and their wobble phase after them.
 // A new column is a member and a line in its table's forEachColumn, at the next place,
 // which kTableColumns then counts.
 constexpr int32_t kTableColumns = 28;  // places 0..27

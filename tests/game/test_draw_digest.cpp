@@ -111,7 +111,9 @@ TEST_F(ScriptedGame, DrawsExactlyTheRecordedPicture) {
         digest.word(std::bit_cast<uint32_t>(p.volume));
         digest.word(static_cast<uint32_t>(p.atMs));
     }
-    // The run has to show every stage's flyers and contact rules to stand for the whole game.
+    // The run reaches stage 5, so the digest covers every kind of flyer as drawn. It is not the
+    // guard of contact: a rule that moves no draw of this run leaves it unchanged; the contact
+    // tests guard those rules.
     EXPECT_EQ(g->stage, 5);
     EXPECT_EQ(plat::headless::plays().size(), 2u);
     EXPECT_EQ(digest.value(), kRecordedDigest) << std::hex << "digest 0x" << digest.value();

@@ -24,9 +24,23 @@ const char* const noStackRoom = "ScriptEngine: Not enough stack space for the ca
 const char* const negativeResults = "ScriptEngine: The number of results cannot be negative";
 const char* const noFunction = "ScriptEngine: No function to register";
 const char* const precompiled = "ScriptEngine: Precompiled chunks are not accepted";
+const char* const busy = "ScriptEngine: Not allowed while the engine is running script code";
 const char* const unknownException = "unknown C++ exception in a native function";
 // Lua keeps this message from the start, so pushing it allocates nothing.
 const char* const outOfMemory = "not enough memory";
+
+// The registry key under which an interpreter keeps the engine that owns it.
+const char engineKey = 0;
+
+// Copies a text into a string of the engine; false, with the string unchanged, when memory runs out.
+bool keepText(std::string& into, const char* text, size_t length) noexcept {
+    try {
+        into.assign(text, length);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 // Lua's loader takes any text whose first byte is this as a precompiled chunk, which it does not verify.
 constexpr char precompiledMark = '\033';
@@ -85,6 +99,7 @@ public:
     ~Entry() {
         if (--engine.entered > 0) return;
         engine.argsInUse = false;
+        engine.hostOutOfMemory = false;
         engine.retiredQueues.clear();
         engine.nativeFailures.clear();
     }
@@ -112,12 +127,43 @@ void ScriptEngine::closeState() {
     loadFileRef = LUA_NOREF;
 }
 
-void ScriptEngine::refuse(const char* message, int code) {
-    errorText = message;
+void ScriptEngine::refuse(const char* message, int code) noexcept {
+    if (!keepText(errorText, message, std::strlen(message))) {
+        recordOutOfMemory();
+        return;
+    }
     errorCode = code;
 }
 
+void ScriptEngine::recordOutOfMemory() noexcept {
+    // The interpreter's own message when there is room for it, else none.
+    if (!keepText(errorText, outOfMemory, std::strlen(outOfMemory))) errorText.clear();
+    errorCode = 4;
+}
+
+bool ScriptEngine::refuseInside() noexcept {
+    // A nested operation would use or empty the stack under the native or finalizer that is running.
+    if (entered == 0) return false;
+    refuse(busy, 0);
+    return true;
+}
+
+int ScriptEngine::raiseOutOfMemory(lua_State* state) {
+    // Lua offers no way to raise its own memory error, so the owner of the interpreter is told, and
+    // it reports the error this raises with code 4.
+    lua_settop(state, 0);
+    lua_pushlightuserdata(state, const_cast<char*>(&engineKey));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    if (auto* owner = static_cast<ScriptEngine*>(lua_touserdata(state, -1))) owner->hostOutOfMemory = true;
+    lua_settop(state, 0);
+    lua_pushstring(state, outOfMemory);
+    return lua_error(state);
+}
+
 int ScriptEngine::callStatus(int luaStatus) const {
+    if (luaStatus == LUA_ERRRUN && hostOutOfMemory && lua_type(luaState, -1) == LUA_TSTRING &&
+        std::strcmp(lua_tostring(luaState, -1), outOfMemory) == 0)
+        return 4;
     // The engine reports the classic status numbers, which differ from this interpreter's own.
     switch (luaStatus) {
     case LUA_ERRRUN: return 1;
@@ -156,6 +202,9 @@ int ScriptEngine::openLibraries(lua_State* state) {
         lua_pop(state, 1);
         return lua_error(state);
     }
+    lua_pushlightuserdata(state, const_cast<char*>(&engineKey));
+    lua_pushlightuserdata(state, engine);
+    lua_rawset(state, LUA_REGISTRYINDEX);
     // Kept in the registry so that pushing them later allocates nothing outside protection.
     lua_pushcfunction(state, &ScriptEngine::callGlobal);
     engine->callRef = luaL_ref(state, LUA_REGISTRYINDEX);
@@ -237,11 +286,8 @@ int ScriptEngine::callNative(lua_State* state) {
     } catch (...) {
         message = engine->keepNativeFailure(unknownException);
     }
+    if (!message) return raiseOutOfMemory(state);
     lua_settop(state, 0);
-    if (!message) {
-        lua_pushstring(state, outOfMemory);
-        return lua_error(state);
-    }
     // A memory error here leaves the copy to be released when the engine leaves the interpreter.
     lua_pushlstring(state, message->data(), message->size());
     engine->dropNativeFailure(message);
@@ -249,7 +295,7 @@ int ScriptEngine::callNative(lua_State* state) {
 }
 
 void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& name) {
-    if (!started) return;
+    if (refuseInside() || !started) return;
     if (!function) {
         refuse(noFunction, 0);
         return;
@@ -261,12 +307,13 @@ void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& n
     Entry entry(*this);
     GlobalSet set{function, name.c_str(), this};
     const int status = lua_cpcall(luaState, &ScriptEngine::setGlobal, &set);
-    if (status != 0) SetError(callStatus(status));
+    if (status != 0) recordFailure(callStatus(status));
 }
 
 void ScriptEngine::ClearArgs() {
+    argsLost = false;
     if (argsInUse) {
-        // The running call keeps reading the old storage.
+        // The running call keeps reading the old storage; CallFunction made room for it beforehand.
         retiredQueues.emplace_back();
         retiredQueues.back().swap(args);
         argsInUse = false;
@@ -292,7 +339,12 @@ void checkIndex(lua_State* state, int index) {
 std::string ScriptEngine::GetString(lua_State* state, int index) {
     checkIndex(state, index);
     const char* text = luaL_checklstring(state, index, nullptr);
-    return std::string(text ? text : "");
+    try {
+        return std::string(text ? text : "");
+    } catch (...) {
+    }
+    raiseOutOfMemory(state);
+    return std::string();
 }
 
 double ScriptEngine::GetNumber(lua_State* state, int index) {
@@ -324,25 +376,31 @@ void ScriptEngine::appendArg(ScriptArg&& arg) {
     argsInUse = false;
 }
 
+void ScriptEngine::addArg(int kind, double number, const std::string* text, int flag) noexcept {
+    try {
+        ScriptArg arg;
+        arg.kind = kind;
+        arg.number = number;
+        if (text) arg.text = *text;
+        arg.flag = flag;
+        appendArg(std::move(arg));
+    } catch (...) {
+        // The queue no longer holds what the caller queued: calls fail until it is cleared.
+        argsLost = true;
+        recordOutOfMemory();
+    }
+}
+
 void ScriptEngine::AddArgString(const std::string& text) {
-    ScriptArg arg;
-    arg.kind = 1;
-    arg.text = text;
-    appendArg(std::move(arg));
+    addArg(1, 0.0, &text, 0);
 }
 
 void ScriptEngine::AddArgNumber(double number) {
-    ScriptArg arg;
-    arg.kind = 0;
-    arg.number = number;
-    appendArg(std::move(arg));
+    addArg(0, number, nullptr, 0);
 }
 
 void ScriptEngine::AddArgBool(int flag) {
-    ScriptArg arg;
-    arg.kind = 2;
-    arg.flag = flag;
-    appendArg(std::move(arg));
+    addArg(2, 0.0, nullptr, flag);
 }
 
 bool ScriptEngine::hasStackRoom(size_t slots) const {
@@ -372,6 +430,7 @@ int ScriptEngine::callGlobal(lua_State* state) {
 }
 
 int ScriptEngine::CallFunction(const std::string& name, int results) {
+    if (refuseInside()) return 0;
     if (!started) {
         refuse(notStarted, 0);
         return 0;
@@ -387,6 +446,10 @@ int ScriptEngine::CallFunction(const std::string& name, int results) {
         refuse(noStackRoom, 0);
         return 0;
     }
+    if (argsLost || !reserveRetiredQueue()) {
+        recordOutOfMemory();
+        return 0;
+    }
     Entry entry(*this);
     // Pushed straight from the queue's storage, which natives that change the queue leave to this call.
     argsInUse = true;
@@ -399,7 +462,7 @@ int ScriptEngine::CallFunction(const std::string& name, int results) {
         return 0;
     }
     if (status != 0) {
-        SetError(callStatus(status));
+        recordFailure(callStatus(status));
         return 0;
     }
     if (results == 0) return 1;
@@ -415,11 +478,24 @@ int ScriptEngine::CallFunction(const std::string& name, int results) {
         lua_pop(luaState, 1);
     } else if (lua_isstring(luaState, -1)) {
         const char* text = lua_tostring(luaState, -1);
+        if (!keepText(resultText, text ? text : "", text ? std::strlen(text) : 0)) {
+            failOutOfMemory();
+            return 0;
+        }
         resultKind = 1;
-        resultText = text ? text : "";
         lua_pop(luaState, 1);
     }
     return 1;
+}
+
+bool ScriptEngine::reserveRetiredQueue() noexcept {
+    // Only one CallFunction runs at a time, so one place is enough.
+    try {
+        retiredQueues.reserve(1);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 int ScriptEngine::ResultType() {
@@ -435,25 +511,42 @@ int ScriptEngine::ResultBool() {
 }
 
 std::string ScriptEngine::ResultString() {
-    return resultText;
+    try {
+        return resultText;
+    } catch (...) {
+        return std::string();
+    }
 }
 
 void ScriptEngine::SetError(int status) {
-    errorText.clear();
+    if (refuseInside()) return;
+    recordFailure(status);
+}
+
+void ScriptEngine::recordFailure(int status) noexcept {
+    const char* text = "";
+    char number[64];
     if (luaState && lua_gettop(luaState) > 0) {
         const int type = lua_type(luaState, -1);
         if (type == LUA_TSTRING) {
-            const char* text = lua_tostring(luaState, -1);
-            if (text) errorText = text;
+            text = lua_tostring(luaState, -1);
+            if (!text) text = "";
         } else if (type == LUA_TNUMBER) {
             // Formatted here, as the interpreter would, because its own conversion allocates outside
             // protection.
-            char text[64];
-            std::snprintf(text, sizeof text, LUA_NUMBER_FMT, lua_tonumber(luaState, -1));
-            errorText = text;
+            std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(luaState, -1));
+            text = number;
         }
     }
-    errorCode = status;
+    if (keepText(errorText, text, std::strlen(text))) errorCode = status;
+    else recordOutOfMemory();
+    if (luaState) lua_settop(luaState, 0);
+    chunkWaiting = false;
+}
+
+void ScriptEngine::failOutOfMemory() noexcept {
+    // The engine's own copy failed: the operation fails as a memory error of the interpreter would.
+    recordOutOfMemory();
     if (luaState) lua_settop(luaState, 0);
     chunkWaiting = false;
 }
@@ -466,13 +559,14 @@ int ScriptEngine::compileText(const std::string& text) {
     // The text is also the chunk's name, so messages quote its beginning.
     const int status = luaL_loadbuffer(luaState, text.data(), text.size(), text.c_str());
     if (status != 0) {
-        SetError(callStatus(status));
+        recordFailure(callStatus(status));
         return 0;
     }
     return 1;
 }
 
 int ScriptEngine::LoadScript(const std::string& text) {
+    if (refuseInside()) return 0;
     scriptText.clear();
     chunkWaiting = false;
     if (!started) {
@@ -481,7 +575,10 @@ int ScriptEngine::LoadScript(const std::string& text) {
     }
     Entry entry(*this);
     if (!compileText(text)) return 0;
-    scriptText = text;
+    if (!keepText(scriptText, text.data(), text.size())) {
+        failOutOfMemory();
+        return 0;
+    }
     chunkWaiting = true;
     chunkIndex = lua_gettop(luaState);
     chunkIdentity = lua_topointer(luaState, -1);
@@ -531,6 +628,7 @@ int ScriptEngine::loadFile(lua_State* state) {
 }
 
 int ScriptEngine::RunFile(const std::string& path) {
+    if (refuseInside()) return 0;
     if (!started) {
         refuse(notStarted, 0);
         return 0;
@@ -547,24 +645,29 @@ int ScriptEngine::RunFile(const std::string& path) {
     int status = lua_pcall(luaState, 1, 1, 0);
     if (load.file) std::fclose(load.file);
     if (status != 0) {
-        SetError(callStatus(load.status != 0 ? load.status : status));
+        recordFailure(callStatus(load.status != 0 ? load.status : status));
         return 0;
     }
     if (load.isPrecompiled) {
         lua_pop(luaState, 1);
-        errorText = std::string(precompiled) + ": " + load.path;
-        errorCode = 3;
+        try {
+            errorText = std::string(precompiled) + ": " + load.path;
+            errorCode = 3;
+        } catch (...) {
+            recordOutOfMemory();
+        }
         return 0;
     }
     status = lua_pcall(luaState, 0, LUA_MULTRET, 0);
     if (status != 0) {
-        SetError(callStatus(status));
+        recordFailure(callStatus(status));
         return 0;
     }
     return 1;
 }
 
 int ScriptEngine::Run() {
+    if (refuseInside()) return 0;
     if (!started) {
         refuse(notStarted, 0);
         return 0;
@@ -581,14 +684,18 @@ int ScriptEngine::Run() {
     if (!onTop && !compileText(scriptText)) return 0;
     const int status = lua_pcall(luaState, 0, 0, 0);
     if (status != 0) {
-        SetError(callStatus(status));
+        recordFailure(callStatus(status));
         return 0;
     }
     return 1;
 }
 
 std::string ScriptEngine::ErrorText() {
-    return errorText;
+    try {
+        return errorText;
+    } catch (...) {
+        return std::string();
+    }
 }
 
 int ScriptEngine::ErrorCode() {

@@ -57,9 +57,15 @@ struct ScriptArg {
 // the interpreter allocates or closes. A native may call the pushes and reads below on the state it was
 // given, AddArgString, AddArgNumber, AddArgBool, ClearArgs and the accessors. Changes it makes to the
 // argument queue take effect for later calls; a running CallFunction passes the queue as it was when the
-// call began. Stop and Start called while the engine is inside the interpreter do nothing and record
-// nothing. A native must not call LoadScript, Run, RunFile, CallFunction, RegisterFunction or SetError of
-// the engine that is running it.
+// call began. While the engine is inside the interpreter:
+// - Stop and Start do nothing and record nothing;
+// - LoadScript, Run, RunFile, CallFunction, RegisterFunction and SetError are refused with code 0 and
+//   "ScriptEngine: Not allowed while the engine is running script code", and change nothing else: not
+//   the interpreter's stack, nor the text that Run runs.
+// The same operations on another engine that is not inside its interpreter are carried out as usual,
+// and a failure there empties only that engine's stack.
+// A native must not destroy the engine that is running it, nor any engine that is inside its
+// interpreter.
 //
 // GetString, GetNumber and GetInt raise Lua errors, which leave the native function by longjmp; C++
 // destructors of its local objects are then skipped. A native function must hold no object with a
@@ -69,7 +75,15 @@ struct ScriptArg {
 // fails with code 1 unless a script catches it with pcall.
 //
 // Memory running out inside any operation fails it with code 4 (when Start cannot open the interpreter
-// for it, the engine stays stopped); the engine works again once memory is back. An engine serves one thread at a time.
+// for it, the engine stays stopped); the engine works again once memory is back. This holds for the
+// engine's own copies too (messages, results, script text, queued arguments): no exception leaves an
+// operation. When such a copy fails the message is "not enough memory", or empty when even that cannot
+// be kept, and the operation fails as a memory error of the interpreter would (emptying the stack). An
+// argument that cannot be queued records code 4, and CallFunction then fails with code 4 until
+// ClearArgs. GetString raises the interpreter's "not enough memory" error when it cannot copy, and the
+// operation running it fails with code 4 unless a script catches the error. ErrorText and ResultString
+// give an empty text when there is no memory for the copy they return. An engine serves one thread at a
+// time.
 //
 // Scripts have the io and os libraries (files, processes, the environment) and the base library's
 // loadstring and load, which accept precompiled chunks that Lua does not verify: a script can do whatever
@@ -126,7 +140,14 @@ private:
     friend class Entry;
 
     void closeState();
-    void refuse(const char* message, int code);
+    void refuse(const char* message, int code) noexcept;
+    void recordOutOfMemory() noexcept;
+    bool refuseInside() noexcept;
+    void recordFailure(int status) noexcept;
+    void failOutOfMemory() noexcept;
+    bool reserveRetiredQueue() noexcept;
+    void addArg(int kind, double number, const std::string* text, int flag) noexcept;
+    static int raiseOutOfMemory(lua_State* state);
     int callStatus(int luaStatus) const;
     bool hasStackRoom(size_t slots) const;
     int compileText(const std::string& text);
@@ -164,6 +185,11 @@ private:
     // to `retiredQueues`, kept until the engine leaves the interpreter.
     bool argsInUse = false;
     std::vector<std::vector<ScriptArg>> retiredQueues;
+    // An argument could not be queued for lack of memory: calls fail until ClearArgs.
+    bool argsLost = false;
+    // A copy of the engine's own failed inside a native; the "not enough memory" error it raised is
+    // reported with code 4.
+    bool hostOutOfMemory = false;
     // Messages of C++ exceptions from natives, on their way into the interpreter.
     std::list<std::string> nativeFailures;
 };

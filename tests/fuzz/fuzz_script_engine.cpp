@@ -8,8 +8,9 @@
 //   M count  AddArgNumber count times                              P       Stop
 //   T        Start                                                 G name  RegisterFunction
 //   E code   SetError                                              Y       RunFile of a missing path
-// Scripts also reach natives that queue arguments, clear the queue, call Stop and Start, or throw; they
-// may run from a metatable on the globals or from finalizers, in the middle of an operation.
+// Scripts also reach natives that queue arguments, clear the queue, call Stop and Start, call
+// CallFunction or LoadScript of the engine running them, or throw; they may run from a metatable on the
+// globals or from finalizers, in the middle of an operation.
 // Fuzzed Lua can loop or allocate without end, so the harness (never the engine) bounds every run: a
 // count hook spends an instruction budget per input and a memory budget, an allocator refuses huge
 // blocks, and the globals that reach the system, the pattern matcher, string.rep or the loaders of
@@ -173,6 +174,29 @@ int nativeStart(lua_State*) {
     return 0;
 }
 
+// Refused while the engine is inside the interpreter, with the native's own values left as they were.
+void checkNestedRefusal(lua_State* state, int top, int result) {
+    check(result == 0);
+    check(engine->ErrorCode() == 0);
+    check(engine->ErrorText() == "ScriptEngine: Not allowed while the engine is running script code");
+    check(lua_gettop(state) == top);
+}
+
+int nativeNestedCall(lua_State* state) {
+    engine->PushNumber(state, 1);
+    engine->PushNumber(state, 2);
+    const int top = lua_gettop(state);
+    checkNestedRefusal(state, top, engine->CallFunction(lua_isstring(state, 1) ? lua_tostring(state, 1) : "f", 1));
+    return 2;
+}
+
+int nativeNestedLoad(lua_State* state) {
+    engine->PushNumber(state, 3);
+    const int top = lua_gettop(state);
+    checkNestedRefusal(state, top, engine->LoadScript(lua_isstring(state, 1) ? lua_tostring(state, 1) : "x = 1"));
+    return 1;
+}
+
 int nativeThrow(lua_State* state) {
     if (lua_type(state, 1) == LUA_TNUMBER) throw 3;
     // Read the argument before the throw: a throw expression allocates its exception first, and a
@@ -181,9 +205,11 @@ int nativeThrow(lua_State* state) {
     throw std::runtime_error(message);
 }
 
-const lua_CFunction natives[] = {nativeNumber, nativeInt,   nativeString, nativeMany,  nativeAt,   nativeQueueNumber,
-                                 nativeQueueString, nativeQueueBool, nativeClear, nativeStop, nativeStart, nativeThrow};
-const char* const nativeNames[] = {"num", "int", "str", "many", "at", "qnum", "qstr", "qbool", "qclear", "stop", "start", "throw"};
+const lua_CFunction natives[] = {nativeNumber,      nativeInt,       nativeString, nativeMany, nativeAt,
+                                 nativeQueueNumber, nativeQueueString, nativeQueueBool, nativeClear, nativeStop,
+                                 nativeStart,       nativeThrow,     nativeNestedCall, nativeNestedLoad};
+const char* const nativeNames[] = {"num",  "int",   "str",   "many",  "at",   "qnum", "qstr",
+                                   "qbool", "qclear", "stop", "start", "throw", "ncall", "nload"};
 constexpr int nativeCount = sizeof natives / sizeof natives[0];
 
 std::string unescape(const std::string& text) {

@@ -866,4 +866,162 @@ TEST_F(ScriptEngineTest, StopAndStartFromANativeAreRefused) {
     current = &engine;
 }
 
+// Natives that push values of their own and then call into an engine while it is running them.
+struct Nesting {
+    ScriptEngine* self = nullptr;   // the engine running the native
+    ScriptEngine* other = nullptr;  // the engine that the first native calls, or none
+    int count = 0;                  // values each native pushes before its nested call
+    const char* target = "";        // the global of the running engine that the nested call names
+    int intoSelf = -1;              // what the nested call into the running engine gave
+    int intoOther = -1;             // what the call from A's native into B gave
+};
+Nesting nesting;
+
+// Pushes 1..count, makes the nested call, and returns its pushes.
+int pushThenCall(ScriptEngine& into, lua_State* state, ScriptEngine& callee, const char* name) {
+    for (int i = 1; i <= nesting.count; ++i) into.PushNumber(state, i);
+    const int result = callee.CallFunction(name, 1);
+    (&callee == nesting.self ? nesting.intoSelf : nesting.intoOther) = result;
+    return nesting.count;
+}
+
+// Engine A's native: calls A itself, or B, whose native calls back into A.
+int nativeNestedA(lua_State* state) {
+    if (!nesting.other) return pushThenCall(*nesting.self, state, *nesting.self, nesting.target);
+    return pushThenCall(*nesting.self, state, *nesting.other, "relay");
+}
+
+int nativeNestedB(lua_State* state) {
+    return pushThenCall(*nesting.other, state, *nesting.self, nesting.target);
+}
+
+// A call into an engine from a native it is running is refused and leaves the native's stack alone;
+// a call into another engine is carried out, and its failure empties only that engine's stack.
+TEST_F(ScriptEngineTest, NestedCallsLeaveTheRunningNativesValuesIntact) {
+    // sum(...) of the pushes 1..n is n(n+1)/2; the script also counts them.
+    const char* const scriptA =
+        "function check(...) local s = 0 for i = 1, select('#', ...) do s = s + select(i, ...) end "
+        "return select('#', ...) .. ':' .. s end\n"
+        "function run() return check(nested()) end\n"
+        "function fine() return 1 end\n";
+    const char* const scriptB =
+        "function relay() local text = check(nestedB()) seen = text return text end\n"
+        "function failing() nestedB() error('relay failed') end\n"
+        "function check(...) local s = 0 for i = 1, select('#', ...) do s = s + select(i, ...) end "
+        "return select('#', ...) .. ':' .. s end\n";
+    const std::string busy = "ScriptEngine: Not allowed while the engine is running script code";
+    for (bool throughB : {false, true}) {
+        for (int count : {1, 40}) {
+            for (const char* target : {"fine", "missing"}) {
+                SCOPED_TRACE(testing::Message() << (throughB ? "A to B to A" : "A to A") << ", " << count
+                                                << " values, nested call of " << target);
+                ScriptEngine a;
+                ScriptEngine b;
+                a.RegisterFunction(nativeNestedA, "nested");
+                b.RegisterFunction(nativeNestedB, "nestedB");
+                ASSERT_EQ(a.LoadScript(scriptA), 1);
+                ASSERT_EQ(a.Run(), 1);
+                ASSERT_EQ(b.LoadScript(scriptB), 1);
+                ASSERT_EQ(b.Run(), 1);
+                nesting = Nesting{&a, throughB ? &b : nullptr, count, target};
+                ASSERT_EQ(a.CallFunction("run", 1), 1) << a.ErrorText();
+                const std::string expected = std::to_string(count) + ":" + std::to_string(count * (count + 1) / 2);
+                EXPECT_EQ(a.ResultString(), expected);
+                // The call back into A was refused and recorded in A.
+                EXPECT_EQ(nesting.intoSelf, 0);
+                EXPECT_EQ(a.ErrorCode(), 0);
+                EXPECT_EQ(a.ErrorText(), busy);
+                if (throughB) {
+                    // B's own call ran and returned what B's native pushed.
+                    EXPECT_EQ(nesting.intoOther, 1);
+                    EXPECT_EQ(b.ResultString(), expected);
+                    // A failing call of B from A's native empties B's stack, not A's.
+                    b.ClearArgs();
+                    ASSERT_EQ(a.LoadScript("function run2() return check(nested()) end"), 1);
+                    ASSERT_EQ(a.Run(), 1);
+                    ASSERT_EQ(b.LoadScript("function relay() return failing() end"), 1);
+                    ASSERT_EQ(b.Run(), 1);
+                    ASSERT_EQ(a.CallFunction("run2", 1), 1) << a.ErrorText();
+                    EXPECT_EQ(a.ResultString(), expected);
+                    EXPECT_EQ(nesting.intoOther, 0);
+                    EXPECT_EQ(b.ErrorCode(), 1);
+                    EXPECT_NE(b.ErrorText().find("relay failed"), std::string::npos) << b.ErrorText();
+                }
+                // Both engines go on working.
+                EXPECT_EQ(a.CallFunction("fine", 1), 1);
+                EXPECT_EQ(b.CallFunction("check", 1), 1);
+            }
+        }
+    }
+}
+
+// Each operation that works on the interpreter's stack, called by a native of the engine running it.
+int refusedOperation = 0;
+int refusedResult = -1;
+int refusedTopBefore = -1;
+int refusedTopAfter = -1;
+
+int nativeTryOperation(lua_State* state) {
+    for (int i = 1; i <= 3; ++i) current->PushNumber(state, 10 * i);
+    refusedTopBefore = lua_gettop(state);
+    switch (refusedOperation) {
+    case 0: refusedResult = current->LoadScript("marker = 'replaced'"); break;
+    case 1: refusedResult = current->Run(); break;
+    case 2: refusedResult = current->RunFile("/nonexistent/orvane.lua"); break;
+    case 3: refusedResult = current->CallFunction("missing", 1); break;
+    case 4: current->RegisterFunction(nativeTryOperation, "registered"); break;
+    case 5: current->SetError(3); break;
+    }
+    refusedTopAfter = lua_gettop(state);
+    return 3;
+}
+
+TEST_F(ScriptEngineTest, StackOperationsFromANativeAreRefusedAndChangeNothing) {
+    const char* const names[] = {"LoadScript", "Run", "RunFile", "CallFunction", "RegisterFunction", "SetError"};
+    for (int operation = 0; operation < 6; ++operation) {
+        SCOPED_TRACE(names[operation]);
+        ScriptEngine fresh;
+        current = &fresh;
+        fresh.RegisterFunction(nativeTryOperation, "try");
+        // The text Run runs: its chunk counts its runs and hands try()'s results to a global.
+        ASSERT_EQ(fresh.LoadScript("runs = (runs or 0) + 1 got = table.concat({try()}, ',')"), 1);
+        refusedOperation = operation;
+        refusedResult = -1;
+        ASSERT_EQ(fresh.Run(), 1) << fresh.ErrorText();
+        if (operation != 4 && operation != 5) {
+            EXPECT_EQ(refusedResult, 0);
+        }
+        EXPECT_EQ(fresh.ErrorCode(), 0);
+        EXPECT_EQ(fresh.ErrorText(), "ScriptEngine: Not allowed while the engine is running script code");
+        EXPECT_EQ(refusedTopAfter, refusedTopBefore);
+        ASSERT_EQ(fresh.LoadScript("function get() return got .. '/' .. runs .. '/' .. type(registered) .. "
+                                   "'/' .. tostring(marker) end"),
+                  1);
+        ASSERT_EQ(fresh.Run(), 1);
+        EXPECT_EQ(std::string(fresh.CallFunction("get", 1) ? fresh.ResultString() : fresh.ErrorText()),
+                  "10,20,30/1/nil/nil");
+    }
+    current = &engine;
+}
+
+// While the interpreter closes, finalizers may call the same operations: they are refused too.
+TEST_F(ScriptEngineTest, StackOperationsFromAFinalizerOnCloseAreRefused) {
+    for (int operation = 0; operation < 6; ++operation) {
+        SCOPED_TRACE(operation);
+        ScriptEngine fresh;
+        current = &fresh;
+        fresh.RegisterFunction(nativeTryOperation, "try");
+        ASSERT_EQ(fresh.LoadScript("keep = newproxy(true) getmetatable(keep).__gc = try"), 1);
+        ASSERT_EQ(fresh.Run(), 1);
+        refusedOperation = operation;
+        refusedTopBefore = refusedTopAfter = -1;
+        fresh.Stop();
+        EXPECT_EQ(fresh.IsStarted(), 0);
+        EXPECT_EQ(fresh.ErrorCode(), 0);
+        EXPECT_EQ(fresh.ErrorText(), "ScriptEngine: Not allowed while the engine is running script code");
+        EXPECT_EQ(refusedTopAfter, refusedTopBefore);
+    }
+    current = &engine;
+}
+
 }  // namespace

@@ -4,23 +4,18 @@
 // opens here takes the counting allocator below; the engine itself is unchanged. Each run is a forked
 // child, so that a panic (Lua ends the process) or a crash shows as that child's end.
 #include "scriptengine/ScriptEngine.h"
+#include "tests/scriptengine/exhaustion/sweep.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
@@ -49,11 +44,9 @@ void* countingAlloc(void*, void* block, size_t oldSize, size_t newSize) {
     return grown;
 }
 
-constexpr int panicked = 3;
-
 int panic(lua_State* state) {
     std::fprintf(stderr, "Lua panic: %s\n", lua_tostring(state, -1));
-    _exit(panicked);
+    _exit(sweep::panicked);
 }
 
 }  // namespace
@@ -105,29 +98,9 @@ const char* const script =
     "  for i = 1, 5 do getmetatable(newproxy(true)).__gc = clearQueue end return count end})\n";
 
 enum class Kind { opens, closes, registers, reports };
-
-struct Step {
-    const char* name;
-    Kind kind;
-    std::function<int()> run;  // the operation's result, or -1 for one without
-};
-
-struct Outcome {
-    int result;
-    int started;
-    int code;
-    std::string text;
-    int resultType;
-    double number;
-    std::string resultText;
-
-    bool operator==(const Outcome&) const = default;
-};
-
-Outcome outcomeOf(int result) {
-    return {result, engine->IsStarted(), engine->ErrorCode(), engine->ErrorText(), engine->ResultType(),
-            engine->ResultNumber(), engine->ResultString()};
-}
+using Step = sweep::Step<Kind>;
+using sweep::Outcome;
+using sweep::describe;
 
 // Named by the test process, so that its forked children find the same file.
 const std::string& filePath() {
@@ -187,7 +160,7 @@ std::vector<Outcome> runScenario(long failAt) {
     for (size_t i = 0; i < steps.size(); ++i) {
         allocations.operation = static_cast<int>(i);
         const int result = steps[i].run();
-        outcomes.push_back(outcomeOf(result));
+        outcomes.push_back(sweep::outcomeOf(*engine, result));
     }
     allocations.operation = -1;
     return outcomes;
@@ -210,11 +183,6 @@ std::string checkItKeepsWorking() {
     engine = nullptr;
     if (allocations.liveBytes != 0) return std::to_string(allocations.liveBytes) + " bytes of the interpreter left";
     return "";
-}
-
-std::string describe(const Outcome& o) {
-    return "result " + std::to_string(o.result) + ", started " + std::to_string(o.started) + ", code " +
-           std::to_string(o.code) + " \"" + o.text + "\"";
 }
 
 // Checks one failing run against the run without failure; empty when all holds.
@@ -248,16 +216,6 @@ std::string checkFailingRun(const std::vector<Step>& steps, const std::vector<Ou
     return "";
 }
 
-// Bytes of the heap in use, to see that a run leaves nothing behind. Only the sanitizer's count is
-// exact: glibc's own figures count freed blocks that it keeps for reuse.
-size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return 0;
-#endif
-}
-
 // One failing run, in the child: empty when all holds, else what failed.
 std::string checkRun(long n, long total, const std::vector<Step>& steps, const std::vector<Outcome>& expected) {
     const std::vector<Outcome> got = runScenario(n);
@@ -281,34 +239,9 @@ TEST_P(AllocationFailures, EveryFailureGivesCode4AndTheEngineGoesOn) {
     ASSERT_EQ(expected[8].code, 1);  // the throwing native's call fails with its message
     ASSERT_EQ(expected[8].text, std::string(60, 't'));
 
-    int failures = 0;
-    for (long n = 1 + GetParam(); n <= total && failures < 5; n += slices) {
-        std::fflush(nullptr);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // The message is kept outside the heap so that the balance covers everything else.
-            char problem[1024] = "";
-            const size_t before = heapInUse();
-            {
-                const std::string found = checkRun(n, total, steps, expected);
-                std::snprintf(problem, sizeof problem, "%s", found.c_str());
-            }
-            if (!problem[0] && heapInUse() != before)
-                std::snprintf(problem, sizeof problem, "the heap in use changed by %zd bytes (failed in step %d)",
-                              static_cast<ssize_t>(heapInUse() - before), allocations.failedIn);
-            if (problem[0]) std::fprintf(stderr, "allocation %ld: %s\n", n, problem);
-            _exit(problem[0] ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!clean) ++failures;
-        EXPECT_TRUE(clean) << "allocation " << n << " of " << total << ": "
-                           << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                               : WEXITSTATUS(status) == panicked ? std::string("Lua panicked")
-                                                                  : "exit " + std::to_string(WEXITSTATUS(status)));
-    }
+    sweep::expectEveryRunClean(1 + GetParam(), slices, total,
+                               [&](long n) { return checkRun(n, total, steps, expected); },
+                               [] { return allocations.failedIn; });
     std::remove(filePath().c_str());
 }
 

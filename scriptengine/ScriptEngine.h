@@ -76,8 +76,8 @@ struct ScriptArg {
 //
 // Memory running out inside any operation fails it with code 4 (when Start cannot open the interpreter
 // for it, the engine stays stopped); the engine works again once memory is back. This holds for the
-// engine's own copies too (messages, results, script text, queued arguments): no exception leaves an
-// operation. When such a copy fails the message is "not enough memory", or empty when even that cannot
+// engine's own copies too (messages, a native exception's message included, results, script text,
+// queued arguments): no exception leaves an operation. When such a copy fails the message is "not enough memory", or empty when even that cannot
 // be kept, and the operation fails as a memory error of the interpreter would (emptying the stack). An
 // argument that cannot be queued records code 4, and CallFunction then fails with code 4 until
 // ClearArgs. GetString raises the interpreter's "not enough memory" error when it cannot copy, and the

@@ -85,10 +85,20 @@ void pumpEvents() {
     }
 }
 
-void resetInput(int32_t pointerX, int32_t pointerY) {
-    pumpEvents();  // pointer moves and key taps from before the opening do not count
-    in.x = pointerX;
-    in.y = pointerY;
+void resetInput(SDL_Window* window, int32_t pointerX, int32_t pointerY) {
+    pumpEvents();  // key taps from before the opening do not count
+    // The events just taken in end with the opening's warp, or with a real move that came after
+    // it; SDL keeps where the last one left the pointer. Putting the pointer at (x, y) regardless
+    // would lose such a move for good, as a pointer that stays put sends nothing more.
+    if (SDL_GetMouseFocus() == window) {
+        int x = pointerX, y = pointerY;
+        SDL_GetMouseState(&x, &y);
+        in.x = x;
+        in.y = y;
+    } else {
+        in.x = pointerX;
+        in.y = pointerY;
+    }
     std::fill(std::begin(in.pressedSinceQuery), std::end(in.pressedSinceQuery), false);
 }
 

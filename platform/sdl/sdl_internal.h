@@ -23,10 +23,10 @@ private:
     int saved_;
 };
 
-// Input: take in the window's pending events; forget held keys and buttons and
-// put the pointer at (x, y) after a display opens.
+// Input: take in the window's pending events; forget held keys and buttons after a display
+// opens, with the pointer where the window last saw it, or at (x, y), where the opening put it.
 void pumpEvents();
-void resetInput(int32_t pointerX, int32_t pointerY);
+void resetInput(SDL_Window* window, int32_t pointerX, int32_t pointerY);
 
 // Loading: pictures and sounds decode on workers. finishLoading waits for every load and
 // throws the error of the first, in load order, that failed; finishLoadsDone does the same

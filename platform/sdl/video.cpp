@@ -235,7 +235,7 @@ void openDisplay(const DisplayRequest& request) {
     sdl::rendererClear();
     SDL_RaiseWindow(v.window);
     SDL_WarpMouseInWindow(v.window, width / 2, height / 2);
-    sdl::resetInput(width / 2, height / 2);
+    sdl::resetInput(v.window, width / 2, height / 2);
     v.lastSwapNs = nowNs();
 }
 

@@ -55,13 +55,9 @@ run_toward() {
     ok "$name: stem of $area pixels from the bottom centre, x $x0..$x1, rows $y0..$y1"
 
     # The tip sways by up to 50 degrees as it steers, so how soon it arrives varies: look once
-    # a second until the vine, still running down to the bottom edge, reaches the pointer. The
-    # pointer is put in place at every look here too: under load a game has been seen to miss
-    # every move of the first looks and keep the centred pointer, which the vine then reaches
-    # and withers at.
+    # a second until the vine, still running down to the bottom edge, reaches the pointer.
     local reached=0
     for t in $(seq 1 20); do
-        xdotool mousemove $((ox + px)) $((oy + py))
         sleep 1
         screenshot "$WORK/$name-late.png"
         read -r x0 y0 x1 y1 cx area <<<"$(largest_dark "$WORK/$name-late.png" "$ox" "$oy" 0 600)"

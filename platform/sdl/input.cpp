@@ -90,7 +90,7 @@ void resetInput(SDL_Window* window, int32_t pointerX, int32_t pointerY) {
     // The events just taken in end with the opening's warp, or with a real move that came after
     // it; SDL keeps where the last one left the pointer. Putting the pointer at (x, y) regardless
     // would lose such a move for good, as a pointer that stays put sends nothing more.
-    if (SDL_GetMouseFocus() == window) {
+    if (window && SDL_GetMouseFocus() == window) {
         int x = pointerX, y = pointerY;
         SDL_GetMouseState(&x, &y);
         in.x = x;

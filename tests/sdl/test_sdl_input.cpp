@@ -14,7 +14,7 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
     static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-    void SetUp() override { plat::sdl::resetInput(0, 0); }
+    void SetUp() override { plat::sdl::resetInput(nullptr, 0, 0); }
 
     // A key event as the window system delivers it. Pushed events leave SDL's record of
     // held keys alone, so a press followed by its release is a tap already over.
@@ -71,7 +71,7 @@ TEST_F(SdlKeys, EachTappedKeyCountsForItsOwnCodeOnly) {
 
 TEST_F(SdlKeys, TapBeforeTheDisplayOpensIsForgotten) {
     tap(SDLK_q);
-    plat::sdl::resetInput(400, 300);
+    plat::sdl::resetInput(nullptr, 400, 300);
     EXPECT_FALSE(plat::keyHeld(plat::keyQ));
 }
 

@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 what=${1:-all}
 
 # The programs link the script engine, so Lua is among them; vorbisenc (libvorbis-dev) is for
-# the data generator's music.
+# the data generator's music; Xlib, for the end of a lost display server's connection.
 PLAY_PACKAGES=(g++ cmake make pkg-config
-               libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev liblua5.1-0-dev
+               libsdl2-dev libx11-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev liblua5.1-0-dev
                libgl-dev libgl1-mesa-dri)
 TEST_PACKAGES=(clang libclang-rt-14-dev
                libgtest-dev libbenchmark-dev valgrind

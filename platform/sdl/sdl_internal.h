@@ -26,6 +26,13 @@ private:
 // Input: take in the window's pending events; forget held keys and buttons after a display
 // opens, with the pointer where the window last saw it, or at (x, y), where the opening put it.
 void pumpEvents();
+
+// Display server: once its connection is gone, nothing of the window can be closed (closing
+// would wait for the server forever), so the loss becomes the one-line runtime error at once.
+// watchDisplayConnection takes over the window system's handler of a lost connection;
+// forgetDisplay drops the window and context unclosed, and the close at a runtime error.
+void watchDisplayConnection();
+void forgetDisplay();
 void resetInput(SDL_Window* window, int32_t pointerX, int32_t pointerY);
 
 // Loading: pictures and sounds decode on workers. finishLoading waits for every load and

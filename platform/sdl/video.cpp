@@ -151,7 +151,18 @@ void selectDisplayDriver() {
     if (!up) throw std::runtime_error("cannot reach a display server (is DISPLAY set?): " + reasons);
     std::atexit(quitAtExit);
     setRuntimeErrorHook(quitAtRuntimeError);
+    if (driver == "x11") sdl::watchDisplayConnection();
 }
+
+namespace sdl {
+
+void forgetDisplay() {
+    setRuntimeErrorHook(nullptr);
+    v.context = nullptr;
+    v.window = nullptr;
+}
+
+}  // namespace sdl
 
 void setWindowTitle(const char* title) {
     v.title = title;

@@ -7,7 +7,7 @@ for lib in "${libs[@]}"; do [ -f "$lib" ] || skip "no $lib"; done
 flags=(-std=c++20 -O1 -flto=auto)
 grep -q '^ORVANE_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null && flags+=(-fsanitize=address,undefined)
 g++ "${flags[@]}" -I"$ROOT" "$E2E_DIR/render_check.cpp" "${libs[@]}" \
-    $(pkg-config --cflags --libs sdl2 libpng vorbisfile ogg) -lpthread -o "$WORK/render_check" ||
+    $(pkg-config --cflags --libs sdl2 x11 libpng vorbisfile ogg) -lpthread -o "$WORK/render_check" ||
     fail "cannot build the render check"
 start_xvfb 640x480
 SDL_AUDIODRIVER=dummy "$WORK/render_check" || fail "render checks failed"

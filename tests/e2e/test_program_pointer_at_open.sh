@@ -25,13 +25,19 @@ for run in $(seq 1 20); do
     read -r ox oy <<<"$(window_origin "$WIN")"
     [ $((px - ox)) -ge 40 ] && [ $((px - ox)) -le 760 ] && [ $((py - oy)) -ge 40 ] && [ $((py - oy)) -le 560 ] ||
         fail "run $run: the window at ($ox, $oy) does not hold the pointer ($px, $py) well inside"
-    sleep 1
-    screenshot "$WORK/pointer.png"
-    n=$(convert "$WORK/pointer.png" -crop 40x40+$((px - 20))+$((py - 20)) +repage -colorspace gray -threshold 25% \
-        -negate -format '%[fx:int(mean * w * h + 0.5)]' info:)
+    # Frames may come slowly under load: look twice a second for up to 10 s. A game that lost
+    # the move never shows the sun there, as the pointer sends nothing more.
+    n=0
+    for look in $(seq 1 20); do
+        sleep 0.5
+        screenshot "$WORK/pointer.png"
+        n=$(convert "$WORK/pointer.png" -crop 40x40+$((px - 20))+$((py - 20)) +repage -colorspace gray \
+            -threshold 25% -negate -format '%[fx:int(mean * w * h + 0.5)]' info:)
+        [ "$n" -ge 150 ] && break
+    done
     if [ "$n" -lt 150 ]; then
         cp "$WORK/pointer.png" "$OUT_DIR/pointer_at_open_failed.png" 2>/dev/null
-        fail "run $run: no sun at the pointer ($px, $py) in the window, $n dark pixels there"
+        fail "run $run: no sun at the pointer ($px, $py) in the window within 10 s, $n dark pixels there"
     fi
     quit_with_key q 10
     [ "$EXIT_STATUS" = 0 ] || fail "run $run: exit status $EXIT_STATUS after q"
